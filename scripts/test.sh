@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the native, sanitised and cross trees, runs all test layers
+# (native unit tests, the same under ASan/UBSan, Wine integration and end-to-end tests) and
+# prints one summary. Exit status 0 only when every tree built and every test passed.
+set -uo pipefail
+src=$(cd "$(dirname "$0")/.." && pwd)
+root=${BUILD_ROOT:-$src/build}
+jobs=${JOBS:-$(nproc)}
+export BUILD_ROOT=$root
+
+bash "$src/scripts/install-deps.sh" || { echo "dependency installation failed" >&2; exit 1; }
+
+status=0
+passed=0; failed=0
+declare -a report
+
+run_ctest() { # name, tree, extra ctest args...
+  local name=$1 tree=$2; shift 2
+  local log="$tree.ctest.log"
+  ctest --test-dir "$tree" --output-on-failure --no-tests=ignore "$@" >"$log" 2>&1
+  local rc=$?
+  local line; line=$(grep -E 'tests passed, [0-9]+ tests? failed out of [0-9]+' "$log" | tail -1)
+  local total=0 bad=0
+  if [ -n "$line" ]; then
+    total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
+    bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
+  fi
+  passed=$((passed + total - bad)); failed=$((failed + bad))
+  report+=("$name: $((total - bad)) of $total test binaries passed")
+  if [ $rc -ne 0 ]; then
+    status=1
+    grep -E -A40 'The following tests FAILED|\*\*\*Failed|\*\*\*Timeout|Exception' "$log" | head -120
+    echo "($name: full log in $log)"
+  fi
+}
+
+for t in native asan cross; do
+  if ! bash "$src/scripts/build.sh" "$t"; then
+    echo "build of the $t tree failed (log: $root/$t.build.log)"
+    report+=("$t: BUILD FAILED"); status=1; failed=$((failed + 1))
+  fi
+done
+
+[ -f "$root/native/CTestTestfile.cmake" ] && run_ctest native "$root/native" -j "$jobs"
+[ -f "$root/asan/CTestTestfile.cmake" ] && run_ctest asan "$root/asan" -j "$jobs"
+
+if [ -f "$root/cross/CTestTestfile.cmake" ]; then
+  bench="$src/testing/bench/wine-bench.sh"
+  trap 'bash "$bench" stop "$root/cross"' EXIT
+  if bash "$bench" start "$root/cross"; then
+    # Tests that drive the pointer hold the "display" lock; the rest may run beside them.
+    run_ctest wine "$root/cross" -j "$(( jobs < 4 ? jobs : 4 ))"
+  else
+    report+=("wine: bench did not start"); status=1; failed=$((failed + 1))
+  fi
+  bash "$bench" stop "$root/cross"; trap - EXIT
+fi
+
+echo
+echo "== summary =="
+for r in "${report[@]}"; do echo "  $r"; done
+echo "$passed passed, $failed failed"
+exit $status

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# CMAKE_CROSSCOMPILING_EMULATOR of the cross tree: runs a Windows program on that tree's bench.
+#   wine-run.sh TREE program.exe [args...]
+set -euo pipefail
+tree=$1; shift
+envfile="$tree/wine-bench.env"
+if [ ! -f "$envfile" ]; then
+  echo "wine-run: no bench running for $tree (testing/bench/wine-bench.sh start $tree)" >&2
+  exit 125
+fi
+# shellcheck disable=SC1090
+. "$envfile"
+exec wine "$@"
