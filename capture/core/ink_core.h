@@ -1,0 +1,150 @@
+// The ink window's logic: batch buffers, status machine, stroke capture, erasing, handshake.
+// Portable: no windows.h. The Win32 side supplies drawing and devices through InkCanvas and
+// InkDevices and feeds the hook messages and the batch timer into the handlers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "capture/ink_format.h"
+#include "capture/ink_tools.h"
+
+// The second build (Inklayer2) is these sources compiled with SCRIV_INKLAYER2=1.
+#ifndef SCRIV_INKLAYER2
+#define SCRIV_INKLAYER2 0
+#endif
+
+namespace scriv {
+
+// Drawing on the screen.
+class InkCanvas {
+public:
+    virtual void DrawSegment(const InkStyle& style, InkPoint from, InkPoint to) = 0;
+    virtual void DrawDot(const InkStyle& style, InkPoint at) = 0;
+    // Dotted blue XOR rectangle between two corners; drawing it twice removes it.
+    virtual void XorFeedback(InkPoint a, InkPoint b) = 0;
+    // Grey polyline over an erased stroke's real points.
+    virtual void GreyPolyline(const InkPoint* points, int count, int width) = 0;
+    // Every window repaints itself without erasing its background.
+    virtual void RepaintAll() = 0;
+
+protected:
+    ~InkCanvas() = default;
+};
+
+// Timer 1, the tablet context, the system pointer and injected input.
+class InkDevices {
+public:
+    virtual void StartBatchTimer(unsigned ms) = 0;
+    virtual void StopBatchTimer() = 0;
+    virtual bool TabletPresent() = 0;
+    virtual void EnableTablet(bool enable) = 0;  // does nothing without an open context
+    virtual void SetPointerPos(int x, int y) = 0;
+    virtual void ShowPointer(bool show) = 0;
+    virtual void InjectLeftButtonUp() = 0;
+    virtual void RefreshToolCursor() = 0;        // SetToolCursor with rebuild
+
+protected:
+    ~InkDevices() = default;
+};
+
+inline constexpr unsigned kInkTimerMs = 1000;
+inline constexpr unsigned kEraseTimerMs = 200;
+inline constexpr int kGreyColor = 0xC8C8C8;  // RGB(200, 200, 200)
+
+// Capacity policy. The buffers never grow and are never written past:
+//  - a button-down starts a stroke or gesture only when the batch has a free record and
+//    kStrokeReserve free points (start marker, down point, up point, end marker, plus the
+//    four points of an erase command record); otherwise the batch is closed at once
+//    (status 4) and the down is dropped, so the user's next stroke goes into the next batch;
+//  - a stroke keeps room for its up point and end marker: a point that would take that room
+//    ends the stroke there, as if the button went up, and closes the batch at once;
+//  - a full rectangle buffer keeps its first point and replaces its last one, which are the
+//    only two an erase gesture uses.
+// Every record handed out therefore has its start marker, at least two real points and its
+// end marker inside the point buffer.
+inline constexpr int kStrokeReserve = 8;
+
+class InkCore {
+public:
+    static constexpr bool kSecondBuild = SCRIV_INKLAYER2 != 0;
+
+    InkCore(InkCanvas& canvas, InkDevices& devices);
+    InkCore(const InkCore&) = delete;
+    InkCore& operator=(const InkCore&) = delete;
+
+    // Hook messages (wParam, screen position) and timer 1.
+    void OnDown(uint32_t w, int x, int y);
+    void OnMove(uint32_t w, int x, int y);
+    void OnUp(uint32_t penFlag, int x, int y);
+    void OnPenCursor(uint32_t w);
+    void OnBatchTimer();
+
+    // Handshake with the add-in (the target window is checked by the caller).
+    InkBatch* GetInkData();
+    // The text form of the batch, as GetInkData hands it out; writes "" when no batch is
+    // ready. Nothing is written when out is null.
+    void GetInkDataString(char* out);
+    int InkProcessed();
+    int Status() const { return status_; }
+
+    // Exit from the control panel: status 8 now, or at the next InkProcessed.
+    void SetExitPending() { exitPending_ = 1; }
+    void SetStatusEnded() { status_ = kStatusEnded; }
+    bool ExitPending() const { return exitPending_ != 0; }
+
+    ToolAttributes& Tools() { return tools_; }
+    const ToolAttributes& Tools() const { return tools_; }
+    // The tool state the ink window starts with.
+    void ResetTools() { tools_ = ToolAttributes{}; }
+
+    // Inspection.
+    const StrokeRecord* Records() const { return strokes_.get(); }
+    const InkPoint* Points() const { return points_.get(); }
+    const InkPoint* RectPoints() const { return rect_.get(); }
+    int PointCount() const { return pointCount_; }
+    int StrokeCount() const { return strokeCount_; }
+    int RectCount() const { return rectCount_; }
+    bool PointerShown() const { return pointerShown_ != 0; }
+    int Source() const { return source_; }
+
+private:
+    bool RoomForStroke() const;
+    void CloseBatch();
+    void AppendPoint(InkPoint p) { points_[pointCount_++] = p; }
+    void AppendRect(InkPoint p);
+    // Stores a point of the open ink stroke; false when the stroke was ended for lack of room.
+    bool StoreInkPoint(InkPoint p);
+    void EndStroke(InkPoint p);
+    void EndErase();
+    void GreyOutErased();
+
+    InkCanvas& canvas_;
+    InkDevices& devices_;
+
+    std::unique_ptr<InkPoint[]> points_;
+    std::unique_ptr<StrokeRecord[]> strokes_;
+    InkBatch header_{};
+    std::unique_ptr<InkPoint[]> rect_;
+    int pointCount_ = 0;
+    int rectCount_ = 0;
+    int strokeStart_ = 0;
+    int strokeCount_ = 0;
+    ToolAttributes tools_{};
+    InkPoint last_{0, 0};
+    uint8_t source_ = 0;        // 0 mouse, 1 pen
+    uint8_t pointerShown_ = 1;
+    InkPoint first_{0, 0};
+    uint8_t singlePoint_ = 0;
+    uint8_t exitPending_ = 0;
+    uint8_t strokeOpen_ = 0;    // an ink stroke's start marker is stored and its end is not
+    int32_t status_ = kStatusIdle;
+};
+
+// Writes the text form of a batch ("[x,y;x,y;][...]" with its terminating zero) into out.
+// Strokes stop being appended once the text exceeds 600000 characters; out must hold the
+// result (at most kInkTextLimit plus one stroke's text). Returns the length without the zero.
+inline constexpr int kInkTextLimit = 600000;
+int FormatInkText(const InkBatch& batch, char* out);
+
+}  // namespace scriv
