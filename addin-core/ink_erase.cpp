@@ -1,0 +1,184 @@
+#include "ink_erase.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ink_mapping.h"
+#include "ink_names.h"
+#include "messages.h"
+
+namespace inkcore {
+
+namespace {
+
+// Groups nest a few levels in practice; a host that reports a group inside itself must not
+// exhaust the stack.
+constexpr int kMaxGroupDepth = 32;
+
+bool IsInkVisibleAt(HostShape& s, int depth) {
+    if (IsGroup(s)) {
+        if (depth >= kMaxGroupDepth) return false;
+        long n = s.GroupItemCount().value_or(0);
+        for (long i = 1; i <= n; ++i) {
+            ShapePtr item = s.GroupItem(i);
+            if (item && IsInkVisibleAt(*item, depth + 1)) return true;
+        }
+        return false;
+    }
+    return s.Visible().value_or(false);
+}
+
+bool HoldsScratchAt(HostShape& s, int depth) {
+    if (!IsGroup(s) || depth >= kMaxGroupDepth) return false;
+    long n = s.GroupItemCount().value_or(0);
+    for (long i = 1; i <= n; ++i) {
+        ShapePtr item = s.GroupItem(i);
+        if (!item) continue;
+        if (IsGroup(*item)) {
+            if (HoldsScratchAt(*item, depth + 1)) return true;
+        } else if (auto name = item->Name(); name && ScratchSuffixPos(*name) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void SweepAt(HostShape& s, bool erase, long& count, int depth) {
+    if (IsGroup(s)) {
+        if (depth >= kMaxGroupDepth) return;
+        long n = s.GroupItemCount().value_or(0);
+        // Items are visited from the last, so that deleting one shifts no unvisited item.
+        for (long i = n; i >= 1; --i) {
+            if (ShapePtr item = s.GroupItem(i)) SweepAt(*item, erase, count, depth + 1);
+        }
+        return;
+    }
+    auto name = s.Name();
+    if (!name) return;
+    size_t q = ScratchSuffixPos(*name);
+    if (q == std::string::npos) return;
+    ++count;
+    std::string base = name->substr(0, q);
+    if (erase) {
+        s.SetName(base);
+        s.Delete();
+    } else {
+        s.SetVisible(true);
+        s.SetName(base);
+    }
+}
+
+void HideIfHit(HostShape& s, const IntRect& rect) {
+    auto name = s.Name();
+    if (!name || !HasInkPrefix(*name)) return;
+    auto vertices = s.Vertices();
+    if (!vertices || !SegmentsHitRect(*vertices, rect)) return;
+    if (!s.Visible().value_or(false)) return;
+    if (s.SetVisible(false)) s.SetName(ScratchName(*name));
+}
+
+void EraseInGroupAt(HostShape& s, const IntRect& rect, int depth) {
+    if (IsGroup(s)) {
+        if (depth >= kMaxGroupDepth) return;
+        long n = s.GroupItemCount().value_or(0);
+        for (long i = 1; i <= n; ++i) {
+            if (ShapePtr item = s.GroupItem(i)) EraseInGroupAt(*item, rect, depth + 1);
+        }
+        return;
+    }
+    HideIfHit(s, rect);
+}
+
+}  // namespace
+
+IntRect EraseRectFrom(PointF a, PointF b) {
+    return {RoundHalfEven(a.x), RoundHalfEven(a.y), RoundHalfEven(b.x), RoundHalfEven(b.y)};
+}
+
+bool RectsIntersect(const IntRect& a, const IntRect& b) {
+    int32_t l = std::max(a.left, b.left), r = std::min(a.right, b.right);
+    int32_t t = std::max(a.top, b.top), btm = std::min(a.bottom, b.bottom);
+    return l < r && t < btm;
+}
+
+bool SegmentsHitRect(const PointList& v, const IntRect& rect) {
+    for (size_t k = 1; k < v.size(); ++k) {
+        IntRect box{RoundHalfEven(v[k - 1].x), RoundHalfEven(v[k - 1].y), RoundHalfEven(v[k].x),
+                    RoundHalfEven(v[k].y)};
+        if (box.left > box.right) std::swap(box.left, box.right);
+        if (box.left == box.right) ++box.right;
+        if (box.top > box.bottom) std::swap(box.top, box.bottom);
+        if (box.top == box.bottom) ++box.bottom;
+        if (RectsIntersect(box, rect)) return true;
+    }
+    return false;
+}
+
+bool IsInkVisible(HostShape& shape) { return IsInkVisibleAt(shape, 0); }
+bool HoldsScratchErased(HostShape& shape) { return HoldsScratchAt(shape, 0); }
+
+void SweepScratchShape(HostShape& shape, bool erase, long& count) {
+    SweepAt(shape, erase, count, 0);
+}
+
+void SweepScratchErased(InkHost& host, bool erase, long& count) {
+    const bool screen = host.Traits().sweepSwitchesScreenUpdating;
+    if (screen) host.SetScreenUpdating(false);
+    for (auto& c : host.InkCollections()) {
+        long n = c->Count().value_or(0);
+        for (long i = n; i >= 1; --i) {
+            ShapePtr s = c->Item(i);
+            if (!s) continue;
+            if (auto name = s->Name(); name && HasInkPrefix(*name)) {
+                SweepScratchShape(*s, erase, count);
+            }
+        }
+    }
+    if (screen) host.SetScreenUpdating(true);
+}
+
+void EraseInkInGroup(HostShape& shape, const IntRect& rect) { EraseInGroupAt(shape, rect, 0); }
+
+void EraseInkInRect(InkHost& host, ShapeCollection& shapes, std::optional<long> page,
+                    const IntRect& rect) {
+    long n = shapes.Count().value_or(0);
+    for (long index = 1; index <= n; ++index) {
+        if (index > shapes.Count().value_or(0)) break;
+        ShapePtr s = shapes.Item(index);
+        if (!s) continue;
+        if (host.Traits().erasePageTest) {
+            std::optional<long> at = host.PageOfShape(*s);
+            if (!page || !at || *at != *page) continue;
+        }
+        EraseInkInGroup(*s, rect);
+    }
+}
+
+void EraseStep(InkHost& host, ShapeCollection& shapes, const PointList& points, bool& eraseLast) {
+    long ignored = 0;
+    SweepScratchErased(host, true, ignored);
+    const HostTraits& t = host.Traits();
+    if (t.eraseKeepsCaret) host.KeepCaret();
+    std::optional<long> page;
+    if (t.erasePageTest) page = host.CaretPage();
+    if (points.size() >= 2) EraseInkInRect(host, shapes, page, EraseRectFrom(points[0], points[1]));
+    if (t.eraseKeepsCaret) host.RestoreCaret();
+    eraseLast = true;
+}
+
+void UndoScratchErase(InkHost& host, bool canUndoScratch) {
+    if (!host.PassesChecks()) return;
+    if (!canUndoScratch) {
+        host.Message(msg::kNoScratchUndo);
+        return;
+    }
+    long count = 0;
+    SweepScratchErased(host, false, count);
+    if (count == 0) {
+        host.Message(msg::kNoScratchUndo);
+    } else {
+        host.AfterWalkRemoval();
+    }
+}
+
+}  // namespace inkcore

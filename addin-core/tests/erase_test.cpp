@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "fake_host.h"
+#include "ink_builder.h"
+#include "ink_erase.h"
+#include "ink_names.h"
+#include "messages.h"
+
+using namespace inkcore;
+using fake::Doc;
+using Names = std::vector<std::string>;
+
+TEST(EraseHitTest, SegmentBoxes) {
+    const IntRect r{10, 10, 20, 20};
+    struct Case {
+        const char* what;
+        PointList v;
+        IntRect rect;
+        bool hit;
+    } cases[] = {
+        {"crossing", {{0, 15}, {30, 15}}, r, true},
+        {"L-shaped around the rectangle: only the bounding box touches",
+         {{0, 0}, {30, 0}, {30, 30}}, {10, 10, 20, 20}, false},
+        {"vertical segment is widened by one unit", {{15, 0}, {15, 30}}, r, true},
+        {"horizontal segment on the top edge", {{0, 10}, {30, 10}}, r, true},
+        {"segment ending just left of the rectangle", {{0, 15}, {10, 15}}, r, false},
+        {"x 9.5 rounds to 10 (even): the box [10, 11) touches", {{9.5f, 15}, {9.5f, 16}}, r, true},
+        {"x 9.4 rounds to 9: the box [9, 10) misses", {{9.4f, 15}, {9.4f, 16}}, r, false},
+        {"reversed segment is normalised", {{30, 12}, {5, 18}}, r, true},
+        {"empty rectangle hits nothing", {{0, 15}, {30, 15}}, {15, 10, 15, 20}, false},
+        {"one vertex never hits", {{15, 15}}, r, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SegmentsHitRect(c.v, c.rect), c.hit) << c.what;
+    EXPECT_EQ(EraseRectFrom({10.5f, 11.5f}, {20.5f, 21.5f}), (IntRect{10, 12, 20, 22}));
+}
+
+namespace {
+
+// Page 1: group 3 (items 1 crossing y = 50, 2 far away); single ink 4 crossing y = 50 on page 2;
+// another shape crossing y = 50.
+void Layout(Doc& d) {
+    auto g = d.AddBatch(0, 2);
+    g->items[0]->vertices = {{0, 50}, {100, 50}};
+    g->items[1]->vertices = {{0, 500}, {100, 500}};
+    d.AddInk(4, {{0, 50}, {100, 50}}, 2);
+    d.AddOther("Line 9", {{0, 50}, {100, 50}});
+    d.SetProp(kUndoListProperty, "5|3|");
+}
+
+StrokeRecordCopy EraseRecord() {
+    StrokeRecordCopy r;
+    r.bytes[36] = kRecordCommand;
+    r.bytes[28] = kCommandEraseRect;
+    return r;
+}
+
+StrokeRecordCopy InkRecord() {
+    StrokeRecordCopy r;
+    r.bytes[12] = 3;
+    r.bytes[24] = 255;
+    return r;
+}
+
+void EraseAcross(Doc& d, BatchState& b, float y) {
+    fake::Shapes shapes(d);
+    ProcessStroke(d, shapes, EraseRecord(), {{40, y - 5}, {60, y + 5}}, b);
+}
+
+}  // namespace
+
+TEST(SelectionErase, HidesOnlyTheItemsTouchedOnThisPage) {
+    Doc d;
+    Layout(d);
+    BatchState b;
+    EraseAcross(d, b, 50);
+    EXPECT_TRUE(b.eraseLast);
+    auto g = d.Find("AnnotateInk3");
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->items[0]->name, "AnnotateInk1_TpUoSch");
+    EXPECT_FALSE(g->items[0]->visible);
+    EXPECT_EQ(g->items[1]->name, "AnnotateInk2");
+    EXPECT_TRUE(d.Find("AnnotateInk4")->visible) << "ink on page 2 is untouched";
+    EXPECT_TRUE(d.Find("Line 9")->visible) << "other shapes are left alone";
+    EXPECT_EQ(d.keepCaret, 1);
+    EXPECT_EQ(d.restoreCaret, 1);
+}
+
+TEST(SelectionErase, UndoBringsTheInkBackWithItsName) {
+    Doc d;
+    Layout(d);
+    BatchState b;
+    EraseAcross(d, b, 50);
+    UndoScratchErase(d, true);
+    EXPECT_TRUE(d.messages.empty());
+    auto item = d.Find("AnnotateInk1");
+    ASSERT_TRUE(item);
+    EXPECT_TRUE(item->visible);
+    UndoScratchErase(d, true);  // nothing left to revert
+    EXPECT_EQ(d.messages, Names{msg::kNoScratchUndo});
+}
+
+TEST(SelectionErase, UndoNeedsTheCallersFlag) {
+    Doc d;
+    Layout(d);
+    BatchState b;
+    EraseAcross(d, b, 50);
+    UndoScratchErase(d, false);
+    EXPECT_EQ(d.messages, Names{msg::kNoScratchUndo});
+    EXPECT_TRUE(d.Find("AnnotateInk1_TpUoSch"));
+}
+
+TEST(SelectionErase, ASecondEraseCommitsTheFirst) {
+    Doc d;
+    Layout(d);
+    d.Find("AnnotateInk4")->page = 1;
+    BatchState b;
+    EraseAcross(d, b, 50);   // hides 1 and 4
+    EraseAcross(d, b, 500);  // commits 1 and 4, hides 2
+    EXPECT_FALSE(d.Find("AnnotateInk1_TpUoSch"));
+    EXPECT_FALSE(d.Find("AnnotateInk1"));
+    EXPECT_FALSE(d.Find("AnnotateInk4"));
+    EXPECT_TRUE(d.Find("AnnotateInk2_TpUoSch"));
+    UndoScratchErase(d, true);
+    EXPECT_TRUE(d.Find("AnnotateInk2"));
+    EXPECT_FALSE(d.Find("AnnotateInk1"));
+}
+
+TEST(SelectionErase, NewInkCommitsUnlessTheBatchEndsWithAnErase) {
+    struct Case {
+        const char* what;
+        std::vector<char> records;  // 'i' ink, 'e' erase, '|' new batch
+        const HostTraits* traits;
+        bool revertible;
+    } cases[] = {
+        {"erase then ink in the next batch", {'e', '|', 'i'}, &kWordTraits, false},
+        {"ink then erase in one batch", {'i', 'e'}, &kWordTraits, true},
+        {"erase then ink in one batch", {'e', 'i'}, &kWordTraits, false},
+        {"erase only", {'e'}, &kWordTraits, true},
+        {"powerpoint: ink always commits", {'i', 'e'}, &kPowerPointTraits, false},
+    };
+    for (const auto& c : cases) {
+        Doc d(*c.traits);
+        Layout(d);
+        d.Find("AnnotateInk4")->page = 1;
+        fake::Shapes shapes(d);
+        BatchState b;
+        b.base = 5;
+        for (char r : c.records) {
+            if (r == '|') {
+                CloseBatch(d, shapes, b);
+                b = BatchState{};
+                b.base = 7;
+            } else if (r == 'e') {
+                ProcessStroke(d, shapes, EraseRecord(), {{40, 45}, {60, 55}}, b);
+            } else {
+                ProcessStroke(d, shapes, InkRecord(), {{300, 300}, {320, 330}}, b);
+            }
+        }
+        CloseBatch(d, shapes, b);
+        long count = 0;
+        SweepScratchErased(d, false, count);
+        EXPECT_EQ(count > 0, c.revertible) << c.what;
+        EXPECT_EQ(d.Find("AnnotateInk4") != nullptr, c.revertible) << c.what;
+    }
+}
+
+TEST(SelectionErase, CommitDeletesAdjacentErasedShapes) {
+    Doc d;
+    for (long n : {1, 2, 3, 4}) d.AddInk(n, {{0, 50}, {100, 50}});
+    d.AddOther("Oval 1", {{0, 50}, {100, 50}});
+    BatchState b;
+    EraseAcross(d, b, 50);
+    EXPECT_EQ(d.TopNames(), (Names{"AnnotateInk1_TpUoSch", "AnnotateInk2_TpUoSch",
+                                   "AnnotateInk3_TpUoSch", "AnnotateInk4_TpUoSch", "Oval 1"}));
+    long count = 0;
+    SweepScratchErased(d, true, count);
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(d.TopNames(), Names{"Oval 1"});
+    EXPECT_TRUE(d.screenUpdating);
+}
+
+TEST(SelectionErase, CommitInsideAGroupVisitsEveryItem) {
+    Doc d;
+    auto g = d.AddBatch(0, 4);
+    for (auto& i : g->items) i->vertices = {{0, 50}, {100, 50}};
+    BatchState b;
+    EraseAcross(d, b, 50);
+    long count = 0;
+    SweepScratchErased(d, true, count);
+    EXPECT_EQ(count, 4);
+    EXPECT_TRUE(g->items.empty());
+}
+
+TEST(SelectionErase, VisibilityAndErasedInkOfGroups) {
+    Doc d;
+    auto outer = d.AddBatch(0, 2);
+    auto inner = std::make_shared<fake::Node>();
+    inner->group = true;
+    inner->name = "AnnotateInk9";
+    auto leaf = std::make_shared<fake::Node>();
+    leaf->name = "AnnotateInk8";
+    inner->items.push_back(leaf);
+    outer->items.push_back(inner);
+    fake::Shape s(d, outer);
+    EXPECT_TRUE(IsInkVisible(s));
+    EXPECT_FALSE(HoldsScratchErased(s));
+    for (auto& i : outer->items) i->visible = false;  // the groups' own flags do not count
+    EXPECT_TRUE(IsInkVisible(s)) << "a nested item is still visible";
+    leaf->visible = false;
+    EXPECT_FALSE(IsInkVisible(s));
+    leaf->name = "AnnotateInk8_TpUoSch";
+    EXPECT_TRUE(HoldsScratchErased(s));
+    fake::Shape plain(d, leaf);
+    EXPECT_FALSE(HoldsScratchErased(plain)) << "false for a shape that is not a group";
+}
