@@ -13,6 +13,8 @@ inline constexpr const char* kUndoListProperty = "UndoAnnotateInk";
 inline constexpr const char* kRedoListProperty = "RedoAnnotateInk";
 inline constexpr const char* kGroupSentinel = "GROUPINVALID";
 inline constexpr const char* kObjectSentinel = "OBJECTINVALID";
+// Preset before reading a window's view type; still set afterwards means the read failed.
+inline constexpr long kViewTypeUnread = -100;
 
 // "AnnotateInk" followed by n in decimal.
 std::string InkName(long n);

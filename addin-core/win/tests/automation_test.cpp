@@ -1,0 +1,323 @@
+// The late-bound helper against a real IDispatch without type information, as a host's object
+// model answers it: names to DISPIDs (members and their parameter names), positional and named
+// arguments, by-reference arguments, error HRESULTs and EXCEPINFO.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "automation.h"
+#include "ink_names.h"
+
+using namespace inkcore::com;
+
+namespace {
+
+int g_live = 0;  // Calc objects alive
+
+enum : DISPID {
+    kCount = 1, kSub, kFormat, kTwice, kToggle, kFail, kFailLater, kBroken, kChild, kItem, kNothing, kName,
+};
+
+HRESULT STDMETHODCALLTYPE FillLater(EXCEPINFO* e) {
+    e->wCode = 1004;
+    e->bstrDescription = SysAllocString(L"filled in later");
+    return S_OK;
+}
+
+class Calc : public IDispatch {
+public:
+    Calc() { ++g_live; }
+    virtual ~Calc() { --g_live; }
+
+    long count = 0;
+    std::wstring name = L"AnnotateInk5";
+    std::map<long, long> items;
+    WORD lastFlags = 0;
+
+    // IUnknown
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+        if (iid == IID_IUnknown || iid == IID_IDispatch) {
+            *out = static_cast<IDispatch*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        ULONG r = --refs_;
+        if (r == 0) delete this;
+        return r;
+    }
+    // IDispatch without type information.
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
+        *n = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** ti) override {
+        *ti = nullptr;
+        return DISP_E_BADINDEX;
+    }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT n, LCID, DISPID* ids) override {
+        static const std::map<std::wstring, DISPID> members = {
+            {L"Count", kCount},   {L"Sub", kSub},       {L"Format", kFormat},     {L"Twice", kTwice},
+            {L"Toggle", kToggle}, {L"Fail", kFail},     {L"FailLater", kFailLater}, {L"Broken", kBroken},
+            {L"Child", kChild},   {L"Item", kItem},     {L"Nothing", kNothing},   {L"Name", kName}};
+        HRESULT hr = S_OK;
+        auto it = members.find(names[0]);
+        ids[0] = it == members.end() ? DISPID_UNKNOWN : it->second;
+        if (it == members.end()) hr = DISP_E_UNKNOWNNAME;
+        for (UINT i = 1; i < n; ++i) {  // parameter names of Format: Name 0, Value 1
+            std::wstring p = names[i];
+            ids[i] = p == L"Name" ? 0 : p == L"Value" ? 1 : DISPID_UNKNOWN;
+            if (ids[i] == DISPID_UNKNOWN) hr = DISP_E_UNKNOWNNAME;
+        }
+        return hr;
+    }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* dp,
+                                     VARIANT* result, EXCEPINFO* ei, UINT* argErr) override {
+        lastFlags = flags;
+        auto arg = [&](UINT pos) -> VARIANT* {
+            for (UINT i = 0; i < dp->cNamedArgs; ++i)
+                if (dp->rgdispidNamedArgs[i] == static_cast<DISPID>(pos)) return &dp->rgvarg[i];
+            UINT positional = dp->cArgs - dp->cNamedArgs;
+            return pos < positional ? &dp->rgvarg[dp->cArgs - 1 - pos] : nullptr;
+        };
+        auto asLong = [&](UINT pos, long* out) -> HRESULT {
+            VARIANT* v = arg(pos);
+            if (!v) return DISP_E_PARAMNOTFOUND;
+            VARIANT t;
+            VariantInit(&t);
+            if (FAILED(VariantChangeType(&t, v, 0, VT_I4))) {
+                *argErr = dp->cArgs - 1 - pos;
+                return DISP_E_TYPEMISMATCH;
+            }
+            *out = V_I4(&t);
+            return S_OK;
+        };
+        auto putValue = [&]() -> VARIANT* {
+            for (UINT i = 0; i < dp->cNamedArgs; ++i)
+                if (dp->rgdispidNamedArgs[i] == DISPID_PROPERTYPUT) return &dp->rgvarg[i];
+            return nullptr;
+        };
+        auto retLong = [&](long n) {
+            if (result) {
+                V_VT(result) = VT_I4;
+                V_I4(result) = n;
+            }
+            return S_OK;
+        };
+        switch (id) {
+            case kCount:
+                if (flags & DISPATCH_PROPERTYPUT) {
+                    VARIANT* v = putValue();
+                    if (!v || V_VT(v) != VT_I4) return DISP_E_TYPEMISMATCH;
+                    count = V_I4(v);
+                    return S_OK;
+                }
+                return retLong(count);
+            case kName:
+                if (flags & DISPATCH_PROPERTYPUT) {
+                    VARIANT* v = putValue();
+                    if (!v || V_VT(v) != VT_BSTR) return DISP_E_TYPEMISMATCH;
+                    name = V_BSTR(v);
+                    return S_OK;
+                }
+                V_VT(result) = VT_BSTR;
+                V_BSTR(result) = SysAllocString(name.c_str());
+                return S_OK;
+            case kSub: {
+                if (dp->cArgs != 2) return DISP_E_BADPARAMCOUNT;
+                long a, b;
+                HRESULT hr = asLong(0, &a);
+                if (SUCCEEDED(hr)) hr = asLong(1, &b);
+                return FAILED(hr) ? hr : retLong(a - b);
+            }
+            case kFormat: {
+                VARIANT* n = arg(0);
+                VARIANT* v = arg(1);
+                if (!n || !v || V_VT(n) != VT_BSTR) return DISP_E_PARAMNOTFOUND;
+                VARIANT t;
+                VariantInit(&t);
+                VariantChangeType(&t, v, 0, VT_BSTR);
+                std::wstring s = std::wstring(V_BSTR(n)) + L"=" + V_BSTR(&t);
+                VariantClear(&t);
+                V_VT(result) = VT_BSTR;
+                V_BSTR(result) = SysAllocString(s.c_str());
+                return S_OK;
+            }
+            case kTwice: {
+                VARIANT* v = arg(0);
+                if (!v || V_VT(v) != (VT_I4 | VT_BYREF)) return DISP_E_TYPEMISMATCH;
+                *V_I4REF(v) *= 2;
+                return S_OK;
+            }
+            case kToggle: {
+                VARIANT* v = arg(0);
+                if (!v || V_VT(v) != (VT_BOOL | VT_BYREF)) return DISP_E_TYPEMISMATCH;
+                *V_BOOLREF(v) = *V_BOOLREF(v) ? VARIANT_FALSE : VARIANT_TRUE;
+                return S_OK;
+            }
+            case kFail:
+                ei->scode = 0x800A0005;
+                ei->bstrSource = SysAllocString(L"Calc");
+                ei->bstrDescription = SysAllocString(L"Invalid procedure call");
+                return DISP_E_EXCEPTION;
+            case kFailLater:
+                ei->pfnDeferredFillIn = &FillLater;
+                return DISP_E_EXCEPTION;
+            case kBroken:
+                return E_FAIL;
+            case kChild: {
+                Calc* c = new Calc;
+                c->count = count + 100;
+                V_VT(result) = VT_DISPATCH;
+                V_DISPATCH(result) = c;
+                return S_OK;
+            }
+            case kItem: {
+                long index;
+                HRESULT hr = asLong(0, &index);
+                if (FAILED(hr)) return hr;
+                if (flags & DISPATCH_PROPERTYPUT) {
+                    VARIANT* v = putValue();
+                    if (!v) return DISP_E_PARAMNOTFOUND;
+                    items[index] = V_I4(v);
+                    return S_OK;
+                }
+                auto it = items.find(index);
+                if (it == items.end()) return DISP_E_BADINDEX;
+                return retLong(it->second);
+            }
+            case kNothing:
+                return S_OK;  // VT_EMPTY
+        }
+        return DISP_E_MEMBERNOTFOUND;
+    }
+
+private:
+    ULONG refs_ = 1;
+};
+
+class AutomationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        calc_ = new Calc;
+        obj_ = Auto(DispatchPtr::Attach(calc_));
+    }
+    void TearDown() override {
+        obj_ = Auto();
+        EXPECT_EQ(g_live, 0) << "every reference the helper took was released";
+    }
+    Calc* calc_ = nullptr;
+    Auto obj_;
+};
+
+}  // namespace
+
+TEST_F(AutomationTest, GetPutAndPositionalArguments) {
+    EXPECT_EQ(obj_.Get(L"Count").Long(), 0L);
+    EXPECT_TRUE(obj_.Put(L"Count", 12));
+    EXPECT_EQ(calc_->count, 12);
+    EXPECT_EQ(calc_->lastFlags, DISPATCH_PROPERTYPUT);
+    EXPECT_EQ(obj_.Get(L"Count").Long(), 12L);
+    EXPECT_EQ(obj_.Call(L"Sub", {10, 3}).Long(), 7L) << "positional arguments in their order";
+    EXPECT_EQ(obj_.Call(L"Sub", {2.0, "5"}).Long(), -3L);
+
+    EXPECT_TRUE(obj_.Put(L"Name", std::string("AnnotateInk7_TpUoSch")));
+    EXPECT_EQ(obj_.Get(L"Name").String(), "AnnotateInk7_TpUoSch");
+    // An indexed property: put and get with an index argument.
+    EXPECT_TRUE(obj_.Put(L"Item", 55, {3}));
+    EXPECT_EQ(obj_.Get(L"Item", {3}).Long(), 55L);
+    EXPECT_EQ(obj_.Get(L"Item", {4}).hr, DISP_E_BADINDEX);
+}
+
+TEST_F(AutomationTest, NamedArguments) {
+    Result r = obj_.Call(L"Format", {}, {{L"Value", 42}, {L"Name", "FlowMode"}});
+    ASSERT_TRUE(r) << std::hex << r.hr;
+    EXPECT_EQ(r.String(), "FlowMode=42");
+    r = obj_.Call(L"Format", {"UndoAnnotateInk"}, {{L"Value", "18|12|"}});
+    EXPECT_EQ(r.String(), "UndoAnnotateInk=18|12|") << "positional and named together";
+    r = obj_.Call(L"Format", {}, {{L"Colour", 1}});
+    EXPECT_EQ(r.hr, DISP_E_UNKNOWNNAME) << "an unknown parameter name fails before Invoke";
+}
+
+TEST_F(AutomationTest, ByReferenceArguments) {
+    long n = 21;
+    EXPECT_TRUE(obj_.Call(L"Twice", {Arg::RefLong(&n)}));
+    EXPECT_EQ(n, 42);
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    EXPECT_TRUE(obj_.Call(L"Toggle", {Arg::RefBool(&flag)}));
+    EXPECT_EQ(flag, VARIANT_TRUE);
+    EXPECT_EQ(obj_.Call(L"Toggle", {true}).hr, DISP_E_TYPEMISMATCH) << "a value where a reference is due";
+}
+
+TEST_F(AutomationTest, FailuresAreOutcomes) {
+    struct Case {
+        const wchar_t* member;
+        HRESULT hr;
+    } cases[] = {
+        {L"NoSuchMember", DISP_E_UNKNOWNNAME},
+        {L"Broken", E_FAIL},
+        {L"Fail", DISP_E_EXCEPTION},
+    };
+    for (const auto& c : cases) {
+        Result r = obj_.Call(c.member);
+        EXPECT_FALSE(r);
+        EXPECT_EQ(r.hr, c.hr);
+        EXPECT_TRUE(r.value.IsEmpty());
+        EXPECT_EQ(r.LongOr(inkcore::kViewTypeUnread), -100) << "the sentinel survives a failed read";
+        EXPECT_EQ(r.StringOr(inkcore::kGroupSentinel), "GROUPINVALID");
+    }
+    Result r = obj_.Call(L"Fail");
+    EXPECT_EQ(r.scode, static_cast<SCODE>(0x800A0005));
+    EXPECT_EQ(r.source, L"Calc");
+    EXPECT_EQ(r.description, L"Invalid procedure call");
+    r = obj_.Call(L"FailLater");
+    EXPECT_EQ(r.wcode, 1004);
+    EXPECT_EQ(r.description, L"filled in later");
+
+    r = obj_.Call(L"Sub", {1, "abc"});
+    EXPECT_EQ(r.hr, DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(r.argErr, 0u) << "rgvarg index of the second argument";
+    EXPECT_EQ(obj_.Call(L"Sub", {1}).hr, DISP_E_BADPARAMCOUNT);
+    // A value that does not convert is a failed read too.
+    EXPECT_FALSE(obj_.Get(L"Name").Long());
+}
+
+TEST_F(AutomationTest, ChainsSkipAMissingObject) {
+    calc_->count = 5;
+    EXPECT_EQ(obj_.Obj(L"Child").Get(L"Count").Long(), 105L);
+    EXPECT_EQ(obj_.Obj(L"Child").Obj(L"Child").Get(L"Count").Long(), 205L);
+    Auto none = obj_.Obj(L"Nothing");
+    EXPECT_FALSE(none);
+    Result r = none.Obj(L"Child").Get(L"Count");
+    EXPECT_EQ(r.hr, E_POINTER);
+    EXPECT_EQ(r.LongOr(inkcore::kViewTypeUnread), -100);
+    EXPECT_FALSE(obj_.Obj(L"Broken").Put(L"Count", 1));
+}
+
+TEST(VariantTest, Conversions) {
+    EXPECT_EQ(Variant::String("2").ToLong(), 2L);
+    EXPECT_EQ(Variant::Double(2.5).ToLong(), 2L) << "halves to even";
+    EXPECT_EQ(Variant::Double(3.5).ToLong(), 4L);
+    EXPECT_EQ(Variant::Long(1).ToBool(), true);
+    EXPECT_EQ(Variant::String("11.0").ToString(), "11.0");
+    EXPECT_EQ(Variant::Single(0.75f).ToDouble(), 0.75);
+    EXPECT_FALSE(Variant::String("abc").ToLong());
+    EXPECT_FALSE(Variant().ToObject());
+    Variant v = Variant::Long(3);
+    Variant w = v;  // copies are independent
+    *w.Put() = Variant::Long(4).Raw();
+    EXPECT_EQ(v.ToLong(), 3L);
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    OleInitialize(nullptr);
+    int rc = RUN_ALL_TESTS();
+    OleUninitialize();
+    return rc;
+}
