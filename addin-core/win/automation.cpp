@@ -169,6 +169,14 @@ Arg Arg::RefVariant(VARIANT* p) {
     return a;
 }
 
+Arg Arg::RefObject(IDispatch** p) {
+    Arg a;
+    VARIANT* v = a.v_.Put();
+    V_VT(v) = VT_DISPATCH | VT_BYREF;
+    V_DISPATCHREF(v) = p;
+    return a;
+}
+
 // --- Result
 
 std::optional<long> Result::Long() const { return *this ? value.ToLong() : std::nullopt; }

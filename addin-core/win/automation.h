@@ -34,6 +34,7 @@ public:
     static Arg RefLong(long* p);
     static Arg RefBstr(BSTR* p);
     static Arg RefVariant(VARIANT* p);
+    static Arg RefObject(IDispatch** p);
 
     const VARIANT& Raw() const { return v_.Raw(); }
 

@@ -1,0 +1,232 @@
+// The server skeleton as a host's macros meet it: the test class registered by the real
+// regsvr32, created by its ProgID, called by name and by DISPID with by-reference arguments,
+// its type library read back with LoadTypeLib, DllCanUnloadNow, and regsvr32 /u.
+#include <initguid.h>
+
+#include "testserver.h"
+
+#include <cguid.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "automation.h"
+#include "test_dispatch.h"
+
+using namespace inkcore::com;
+
+namespace {
+
+const wchar_t* const kClsid = L"{A5963B55-0AA5-4645-9BC8-A0BA95F29890}";
+const wchar_t* const kIid = L"{32089B28-C3CE-40DC-A0BD-61452A2F3592}";
+const wchar_t* const kLibid = L"{AF5DFEEA-24AE-44CB-8937-2C53D368DEB9}";
+
+std::wstring ServerPath() {
+    wchar_t exe[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring p(exe, n);
+    return p.substr(0, p.find_last_of(L"\\/") + 1) + L"inkcore_testserver.dll";
+}
+
+DWORD RunRegsvr32(const std::wstring& args) {
+    std::wstring cmd = L"regsvr32.exe /s " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return 0xFFFFFFFF;
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+// The default (name null) or named value of a key under HKEY_CLASSES_ROOT; nullopt if absent.
+std::optional<std::wstring> ClassesValue(const std::wstring& key, const wchar_t* name = nullptr) {
+    HKEY k;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
+    wchar_t buf[MAX_PATH * 2] = {};
+    DWORD size = sizeof buf - sizeof(wchar_t), type = 0;
+    LONG rc = RegQueryValueExW(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
+    RegCloseKey(k);
+    if (rc != ERROR_SUCCESS) return std::wstring();  // the key exists without that value
+    return std::wstring(buf);
+}
+
+bool SamePath(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
+
+class ServerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RunRegsvr32(L"/u \"" + ServerPath() + L"\""); }
+};
+
+}  // namespace
+
+TEST_F(ServerTest, RegisterCreateCallUnregister) {
+    const std::wstring path = ServerPath();
+    ASSERT_EQ(RunRegsvr32(L"\"" + path + L"\""), 0u);
+
+    // Keys of an in-process server with its ProgID, interface and type library.
+    const std::wstring cls = std::wstring(L"CLSID\\") + kClsid;
+    auto server = ClassesValue(cls + L"\\InprocServer32");
+    ASSERT_TRUE(server);
+    EXPECT_TRUE(SamePath(*server, path)) << std::string(server->begin(), server->end());
+    EXPECT_EQ(ClassesValue(cls + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
+    EXPECT_EQ(ClassesValue(cls + L"\\ProgID"), L"Inkcore.TestMain");
+    EXPECT_EQ(ClassesValue(cls + L"\\TypeLib"), kLibid);
+    EXPECT_EQ(ClassesValue(L"Inkcore.TestMain\\CLSID"), kClsid);
+    EXPECT_EQ(ClassesValue(std::wstring(L"Interface\\") + kIid + L"\\TypeLib"), kLibid);
+    EXPECT_EQ(ClassesValue(std::wstring(L"Interface\\") + kIid + L"\\ProxyStubClsid32"),
+              L"{00020424-0000-0000-C000-000000000046}");
+    auto win32 = ClassesValue(std::wstring(L"TypeLib\\") + kLibid + L"\\1.0\\409\\win32");
+    ASSERT_TRUE(win32);
+    EXPECT_TRUE(SamePath(*win32, path));
+
+    {
+        // Created by ProgID as the host's macros do, and called late-bound.
+        CLSID clsid;
+        ASSERT_EQ(CLSIDFromProgID(L"Inkcore.TestMain", &clsid), S_OK);
+        DispatchPtr obj;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                   reinterpret_cast<void**>(obj.Put())), S_OK);
+        Auto addin(obj);
+
+        auto* host = new testdisp::Calc;
+        host->count = 41;
+        IDispatch* hostRef = host;
+        VARIANT_BOOL bStart = VARIANT_TRUE, canUndo = VARIANT_FALSE;
+        Result r = addin.Call(L"Annotate", {Arg::RefObject(&hostRef), Arg::RefBool(&bStart),
+                                            Arg::RefBool(&canUndo)});
+        EXPECT_EQ(r.hr, S_OK);
+        EXPECT_EQ(host->count, 42) << "the class called back into the host object by name";
+        EXPECT_EQ(canUndo, VARIANT_TRUE);
+        EXPECT_EQ(bStart, VARIANT_TRUE) << "never written";
+
+        BSTR redo = SysAllocString(L"abc");
+        r = addin.Call(L"UndoInk", {Arg::RefObject(&hostRef), Arg::RefBstr(&redo)});
+        EXPECT_EQ(r.hr, S_OK);
+        EXPECT_EQ(std::wstring(redo), L"abc+");
+        SysFreeString(redo);
+
+        // By DISPID, as a caller bound to the type library does.
+        LPOLESTR name = const_cast<LPOLESTR>(L"UndoScratchErase");
+        DISPID id = 0;
+        ASSERT_EQ(obj->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+        EXPECT_EQ(id, 0x60030010);
+        VARIANT args[2];
+        VariantInit(&args[0]);
+        VariantInit(&args[1]);
+        VARIANT_BOOL flag = VARIANT_TRUE;
+        V_VT(&args[0]) = VT_BOOL | VT_BYREF;
+        V_BOOLREF(&args[0]) = &flag;
+        V_VT(&args[1]) = VT_DISPATCH | VT_BYREF;
+        V_DISPATCHREF(&args[1]) = &hostRef;
+        DISPPARAMS dp{args, nullptr, 2, 0};
+        EXPECT_EQ(obj->Invoke(0x60030010, IID_NULL, 0, DISPATCH_METHOD, &dp, nullptr, nullptr, nullptr), S_OK)
+            << "a fault inside the method does not cross it";
+        EXPECT_EQ(flag, VARIANT_FALSE);
+
+        // A by-value argument where the interface wants a reference is converted by the type
+        // information's Invoke, or refused; either way the call returns.
+        addin.Call(L"Annotate", {hostRef, true, false});
+
+        HMODULE dll = GetModuleHandleW(path.c_str());
+        ASSERT_TRUE(dll);
+        auto canUnload = reinterpret_cast<HRESULT(WINAPI*)()>(GetProcAddress(dll, "DllCanUnloadNow"));
+        ASSERT_TRUE(canUnload);
+        EXPECT_EQ(canUnload(), S_FALSE) << "an instance is alive";
+        addin = Auto();
+        obj.Reset();
+        EXPECT_EQ(canUnload(), S_OK);
+        host->Release();
+        EXPECT_EQ(testdisp::g_live, 0);
+    }
+
+    ASSERT_EQ(RunRegsvr32(L"/u \"" + path + L"\""), 0u);
+    EXPECT_FALSE(ClassesValue(cls));
+    EXPECT_FALSE(ClassesValue(L"Inkcore.TestMain"));
+    EXPECT_FALSE(ClassesValue(std::wstring(L"Interface\\") + kIid));
+    EXPECT_FALSE(ClassesValue(std::wstring(L"TypeLib\\") + kLibid));
+}
+
+TEST_F(ServerTest, TypeLibraryReadBack) {
+    ComPtr<ITypeLib> lib;
+    ASSERT_EQ(LoadTypeLib(ServerPath().c_str(), lib.Put()), S_OK);
+    TLIBATTR* la = nullptr;
+    ASSERT_EQ(lib->GetLibAttr(&la), S_OK);
+    EXPECT_TRUE(IsEqualGUID(la->guid, LIBID_InkcoreTest));
+    EXPECT_EQ(la->lcid, 0x0409u);
+    EXPECT_EQ(la->wMajorVerNum, 1);
+    EXPECT_EQ(la->wMinorVerNum, 0);
+    lib->ReleaseTLibAttr(la);
+    Bstr libName, help;
+    ASSERT_EQ(lib->GetDocumentation(-1, libName.Put(), help.Put(), nullptr, nullptr), S_OK);
+    EXPECT_EQ(libName.Wide(), L"InkcoreTest");
+    EXPECT_EQ(help.Wide(), L"Inkcore Test Component");
+
+    ComPtr<ITypeInfo> disp;
+    ASSERT_EQ(lib->GetTypeInfoOfGuid(IID__TestMain, disp.Put()), S_OK);
+    TYPEATTR* ta = nullptr;
+    ASSERT_EQ(disp->GetTypeAttr(&ta), S_OK);
+    EXPECT_EQ(ta->typekind, TKIND_DISPATCH);
+    const WORD want = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FDISPATCHABLE;
+    EXPECT_EQ(ta->wTypeFlags & want, want);
+    disp->ReleaseTypeAttr(ta);
+
+    // The vtable half carries the oleautomation flag and the methods after IDispatch's seven.
+    HREFTYPE ref;
+    ASSERT_EQ(disp->GetRefTypeOfImplType(-1, &ref), S_OK);
+    ComPtr<ITypeInfo> vt;
+    ASSERT_EQ(disp->GetRefTypeInfo(ref, vt.Put()), S_OK);
+    ASSERT_EQ(vt->GetTypeAttr(&ta), S_OK);
+    EXPECT_EQ(ta->typekind, TKIND_INTERFACE);
+    EXPECT_TRUE(ta->wTypeFlags & TYPEFLAG_FOLEAUTOMATION);
+    const UINT funcs = ta->cFuncs;
+    vt->ReleaseTypeAttr(ta);
+
+    struct Want {
+        const wchar_t* name;
+        MEMBERID id;
+        short slot;
+        std::vector<std::wstring> params;
+    } wants[] = {
+        {L"Annotate", 0x60030000, 7, {L"HostObj", L"bStart", L"bCanUndoScratch"}},
+        {L"UndoInk", 0x60030002, 8, {L"HostObj", L"Redo_String_Not_Used"}},
+        {L"UndoScratchErase", 0x60030010, 9, {L"HostObj", L"bCanUndoScratch"}},
+    };
+    ASSERT_EQ(funcs, std::size(wants));
+    for (UINT i = 0; i < funcs; ++i) {
+        FUNCDESC* fd = nullptr;
+        ASSERT_EQ(vt->GetFuncDesc(i, &fd), S_OK);
+        const Want& w = wants[i];
+        EXPECT_EQ(fd->memid, w.id) << i;
+        EXPECT_EQ(fd->oVft, w.slot * static_cast<short>(sizeof(void*))) << i;
+        BSTR names[8] = {};
+        UINT got = 0;
+        vt->GetNames(fd->memid, names, 8, &got);
+        ASSERT_EQ(got, w.params.size() + 1) << i;
+        EXPECT_EQ(std::wstring(names[0]), w.name);
+        for (UINT p = 0; p < w.params.size(); ++p) {
+            EXPECT_EQ(std::wstring(names[p + 1]), w.params[p]);
+            const ELEMDESC& e = fd->lprgelemdescParam[p];
+            EXPECT_EQ(e.tdesc.vt, VT_PTR) << "by reference";
+            EXPECT_EQ(e.paramdesc.wParamFlags & (PARAMFLAG_FIN | PARAMFLAG_FOUT),
+                      PARAMFLAG_FIN | PARAMFLAG_FOUT);
+            EXPECT_FALSE(e.paramdesc.wParamFlags & PARAMFLAG_FOPT) << "no parameter is optional";
+        }
+        for (UINT n = 0; n < got; ++n) SysFreeString(names[n]);
+        vt->ReleaseFuncDesc(fd);
+    }
+}
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    OleInitialize(nullptr);
+    int rc = RUN_ALL_TESTS();
+    OleUninitialize();
+    return rc;
+}
