@@ -1,0 +1,45 @@
+// Registry fixtures under HKEY_CURRENT_USER.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace scriv::testing {
+
+// Saves the key tree HKCU\<subkey>, deletes it (a clean start) unless told otherwise, and
+// restores the saved tree exactly (values, types, subkeys; or its absence) when destroyed.
+class ScopedHkcuKey {
+public:
+    explicit ScopedHkcuKey(std::string subkey, bool deleteNow = true);
+    ~ScopedHkcuKey();
+    ScopedHkcuKey(const ScopedHkcuKey&) = delete;
+    ScopedHkcuKey& operator=(const ScopedHkcuKey&) = delete;
+
+    const std::string& Subkey() const { return subkey_; }
+
+    struct Tree;
+
+private:
+    std::string subkey_;
+    std::unique_ptr<Tree> saved_;  // null: the key did not exist
+};
+
+// Deletes HKCU\<subkey> and everything below it; true when it is gone afterwards.
+bool DeleteHkcuTree(const std::string& subkey);
+bool HkcuKeyExists(const std::string& subkey);
+
+// Writes creating the key; reads return nullopt when the value is missing or of another type.
+bool SetHkcuDword(const std::string& subkey, const std::string& name, DWORD value);
+bool SetHkcuString(const std::string& subkey, const std::string& name, const std::string& value);
+bool SetHkcuBinary(const std::string& subkey, const std::string& name,
+                   const std::vector<unsigned char>& value);
+std::optional<DWORD> GetHkcuDword(const std::string& subkey, const std::string& name);
+std::optional<std::string> GetHkcuString(const std::string& subkey, const std::string& name);
+std::optional<std::vector<unsigned char>> GetHkcuBinary(const std::string& subkey,
+                                                        const std::string& name);
+
+}  // namespace scriv::testing
