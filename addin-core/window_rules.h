@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "capture_api.h"
+
 namespace inkcore {
 
 inline uint32_t LoWordOf(int32_t value) { return static_cast<uint32_t>(value) & 0xFFFFu; }
@@ -18,8 +20,8 @@ enum ActivationState : int {
 };
 
 // Capture commands the subclass sends.
-inline constexpr int kCaptureSuspend = 3;
-inline constexpr int kCaptureResume = 4;
+inline constexpr int kCaptureSuspend = kCmdSuspend;
+inline constexpr int kCaptureResume = kCmdResume;
 
 enum class ActivationEvent { None, Activate, Deactivate };
 

@@ -1,0 +1,39 @@
+// The subclass of the host's top-level window during annotation mode: it suspends the capture
+// when the host application loses activation and resumes it when it comes back. Module-wide
+// state, one set per add-in library and process (each add-in links its own copy).
+#pragma once
+
+#include <windows.h>
+
+#include "capture_api.h"
+
+namespace inkcore {
+
+struct HostWindowState {
+    HWND CaptureWindow = nullptr;
+    HWND HostTopWindow = nullptr;
+    WNDPROC PreviousWindowProc = nullptr;
+    int ActivationState = 0;
+    // Excel and PowerPoint also suspend on minimise and resume on restore, and test the low word
+    // of WM_ACTIVATEAPP's wParam.
+    bool WatchSize = false;
+    CaptureLibrary* Capture = nullptr;
+};
+
+// The add-in library's module fields.
+HostWindowState& HostWindow();
+
+void SubclassHostWindow(HWND window);
+void UnsubclassHostWindow(HWND window);
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// True while HostWindowProc is the procedure of HostTopWindow.
+bool HostWindowProcInstalled();
+// Start of Annotate: forget a previous procedure unless ours is still installed (a second
+// Annotate while one runs leaves the running one's fields alone).
+void ClearPreviousWindowProcUnlessInstalled();
+
+// The top-level ancestor by GetParent.
+HWND TopWindowOf(HWND window);
+
+}  // namespace inkcore
