@@ -1,0 +1,238 @@
+// The object framework and Word's model, driven late-bound by name as the add-ins do.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "host.h"
+#include "wordlayout.h"
+
+using namespace scriv::hostsim;
+
+namespace {
+
+struct StubEnv : HostEnv {
+    Host* host = nullptr;
+    void queueTool(int t) override { host->setTool(t); }
+};
+
+struct WordFixture : ::testing::Test {
+    StubEnv env;
+    Host host{HostKind::Word, 11, env};
+    ObjectPtr app;
+    void SetUp() override {
+        env.host = &host;
+        app = host.application();
+        call(getObj(app, "Documents"), "Add");
+    }
+    ObjectPtr shapes() { return getObj(getObj(app, "ActiveDocument"), "Shapes"); }
+    ObjectPtr addLine(const std::string& name, double x0, double y0, double x1, double y1) {
+        auto s = getObj(shapes(), "AddPolyline", {Value::matrix({{x0, y0}, {x1, y1}})});
+        put(s, "Name", Value::str(name));
+        return s;
+    }
+    int32_t errorOf(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const HostError& e) {
+            return e.scode;
+        }
+        return 0;
+    }
+    static std::string str(const Value& v) { std::string s; v.toString(s); return s; }
+    static int32_t num(const Value& v) { int32_t i = -999; v.toInt(i); return i; }
+};
+
+TEST_F(WordFixture, ShapeLookupByNameAndIndex) {
+    addLine("AnnotateInk1", 10, 10, 50, 60);
+    addLine("AnnotateInk2", 20, 20, 70, 90);
+    EXPECT_EQ(num(get(shapes(), "Count")), 2);
+    EXPECT_EQ(str(get(getObj(shapes(), "Item", {Value::str("annotateink2")}), "Name")), "AnnotateInk2");
+    EXPECT_EQ(str(get(getObj(shapes(), "Item", {Value::integer(1)}), "Name")), "AnnotateInk1");
+    // The default member of Shape is its name, of Shapes its Item.
+    Call c;
+    c.kind = kGet;
+    c.args = {Value::str("AnnotateInk1")};
+    Value v = host.session.invoke(*shapes(), kDispidValue, c);
+    ASSERT_EQ(v.kind, Value::Kind::Object);
+    Call n;
+    n.kind = kGet;
+    EXPECT_EQ(str(host.session.invoke(*v.obj, kDispidValue, n)), "AnnotateInk1");
+
+    struct Case { Value index; int32_t scode; } cases[] = {
+        {Value::str("AnnotateInk3"), hr::appError(5941)},
+        {Value::integer(0), hr::appError(5941)},
+        {Value::integer(3), hr::appError(5941)},
+    };
+    for (auto& k : cases)
+        EXPECT_EQ(errorOf([&] { get(shapes(), "Item", {k.index}); }), k.scode) << str(k.index);
+    auto v2 = get(getObj(shapes(), "Item", {Value::integer(2)}), "Vertices");
+    ASSERT_EQ(v2.dims.size(), 2u);
+    double x;
+    v2.at(1, 0)->toDouble(x);
+    EXPECT_DOUBLE_EQ(x, 70);
+}
+
+Value names(std::initializer_list<const char*> l) {
+    Value v;
+    v.kind = Value::Kind::Array;
+    v.dims = {{0, static_cast<int32_t>(l.size())}};
+    for (auto* s : l) v.items.push_back(Value::str(s));
+    return v;
+}
+
+TEST_F(WordFixture, GroupNeedsTwoShapesAndKeepsItems) {
+    for (int k = 1; k <= 3; ++k) addLine("AnnotateInk" + std::to_string(k), k, k, k + 10, k + 10);
+    struct Case { Value index; bool ok; } cases[] = {
+        {Value::str("AnnotateInk1"), false},
+        {names({"AnnotateInk1"}), false},
+        {names({"AnnotateInk1", "AnnotateInk1"}), false},
+        {names({"AnnotateInk1", "AnnotateInk2", "AnnotateInk3"}), true},
+    };
+    for (auto& k : cases) {
+        int32_t e = errorOf([&] {
+            auto g = getObj(getObj(shapes(), "Range", {k.index}), "Group");
+            put(g, "Name", Value::str("AnnotateInk4"));
+        });
+        EXPECT_EQ(e == 0, k.ok);
+    }
+    EXPECT_EQ(num(get(shapes(), "Count")), 1);
+    auto g = getObj(shapes(), "Item", {Value::str("AnnotateInk4")});
+    EXPECT_EQ(num(get(g, "Type")), kShapeGroup);
+    auto items = getObj(g, "GroupItems");
+    EXPECT_EQ(num(get(items, "Count")), 3);
+    EXPECT_EQ(str(get(getObj(items, "Item", {Value::integer(3)}), "Name")), "AnnotateInk3");
+    // A plain shape has no group items.
+    EXPECT_EQ(errorOf([&] { get(getObj(items, "Item", {Value::integer(1)}), "GroupItems"); }), hr::appError(4605));
+}
+
+TEST_F(WordFixture, UndoRestoresDeletedShapeWithNameAndGroup) {
+    addLine("Other", 0, 0, 5, 5);
+    addLine("AnnotateInk1", 1, 1, 9, 9);
+    addLine("AnnotateInk2", 2, 2, 8, 8);
+    auto g = getObj(getObj(shapes(), "Range", {names({"AnnotateInk1", "AnnotateInk2"})}), "Group");
+    put(g, "Name", Value::str("AnnotateInk3"));
+    auto doc = getObj(app, "ActiveDocument");
+    call(doc, "UndoClear");
+    EXPECT_FALSE(get(doc, "Undo").b);  // nothing to undo
+
+    call(getObj(shapes(), "Item", {Value::str("AnnotateInk3")}), "Delete");
+    EXPECT_EQ(num(get(shapes(), "Count")), 1);
+    EXPECT_TRUE(get(doc, "Undo").b);
+    auto back = getObj(shapes(), "Item", {Value::str("AnnotateInk3")});
+    EXPECT_EQ(num(get(back, "Type")), kShapeGroup);
+    EXPECT_EQ(str(get(getObj(getObj(back, "GroupItems"), "Item", {Value::integer(2)}), "Name")), "AnnotateInk2");
+    // The object taken before the deletion works again.
+    EXPECT_EQ(str(get(g, "Name")), "AnnotateInk3");
+    EXPECT_FALSE(get(doc, "Undo").b);
+}
+
+TEST_F(WordFixture, CustomPropertiesAddValueAndMissing) {
+    auto props = getObj(getObj(app, "ActiveDocument"), "CustomDocumentProperties");
+    EXPECT_EQ(errorOf([&] { get(props, "Item", {Value::str("UndoAnnotateInk")}); }), hr::kInvalidArg);
+    call(props, "Add", {Value::str("UndoAnnotateInk"), Value::boolean(false), Value::str(""), Value::integer(4)});
+    EXPECT_EQ(errorOf([&] { call(props, "Add", {Value::str("undoannotateink"), Value::boolean(false), Value::str(""), Value::integer(4)}); }),
+              hr::kInvalidArg);
+    auto p = getObj(props, "Item", {Value::integer(1)});
+    EXPECT_EQ(str(get(p, "Name")), "UndoAnnotateInk");
+    put(getObj(props, "Item", {Value::str("UndoAnnotateInk")}), "Value", Value::str("18|11|5|"));
+    EXPECT_EQ(str(get(p, "Value")), "18|11|5|");
+    EXPECT_EQ(num(get(props, "Count")), 1);
+}
+
+TEST_F(WordFixture, FaultsAlwaysOrOnNthCall) {
+    addLine("A", 0, 0, 1, 1);
+    host.session.setFault("shapes.count", Fault{3});
+    EXPECT_EQ(errorOf([&] { get(shapes(), "Count"); }), 0);
+    EXPECT_EQ(errorOf([&] { get(shapes(), "Count"); }), 0);
+    EXPECT_EQ(errorOf([&] { get(shapes(), "Count"); }), hr::appError(4605));
+    EXPECT_EQ(errorOf([&] { get(shapes(), "Count"); }), 0);
+    host.session.setFault("LineFormat.Weight", Fault{});
+    auto line = getObj(getObj(shapes(), "Item", {Value::integer(1)}), "Line");
+    for (int k = 0; k < 3; ++k) EXPECT_NE(errorOf([&] { put(line, "Weight", Value::real(2)); }), 0);
+    host.session.clearFaults();
+    put(line, "Weight", Value::real(2));
+    EXPECT_DOUBLE_EQ(get(line, "Weight").d, 2);
+}
+
+TEST_F(WordFixture, RecorderKeepsCallOrder) {
+    host.session.calls.clear();
+    auto s = addLine("AnnotateInk1", 0, 0, 1, 1);
+    put(getObj(getObj(s, "Line"), "ForeColor"), "RGB", Value::integer(255));
+    std::vector<std::string> got;
+    for (auto& c : host.session.calls) got.push_back(c.text());
+    std::vector<std::string> want = {"get Application.ActiveDocument", "get Document.Shapes",
+                                     "call Shapes.AddPolyline", "put Shape.Name", "get Shape.Line",
+                                     "get LineFormat.ForeColor", "put ColorFormat.RGB"};
+    EXPECT_EQ(got, want);
+}
+
+TEST_F(WordFixture, VersionLimitsMembers) {
+    auto win = getObj(app, "ActiveWindow");
+    host.session.version = 8;
+    EXPECT_EQ(errorOf([&] { call(win, "ScrollIntoView", {Value{}}); }), hr::kMemberNotFound);
+    EXPECT_EQ(str(get(app, "Version")), "8.0");
+    host.session.version = 9;
+    auto s = addLine("A", 0, 0, 612, 792);
+    Call c;
+    c.kind = kMethod;
+    c.args = {Value{}, Value{}, Value{}, Value{}, Value::object(s)};
+    host.session.invokeByName(*win, "GetPoint", c);
+    ASSERT_EQ(c.outs.size(), 4u);
+    EXPECT_EQ(num(c.outs[2].second), 816);  // 612 points at 96 dpi
+}
+
+TEST_F(WordFixture, PlainTextMailRefusesPageSetup) {
+    auto doc = getObj(app, "ActiveDocument");
+    EXPECT_FLOAT_EQ(static_cast<float>(get(getObj(doc, "PageSetup"), "PageWidth").d), 612);
+    host.active->plainTextMail = true;
+    EXPECT_EQ(errorOf([&] { get(doc, "PageSetup"); }), hr::appError(4605));
+}
+
+TEST_F(WordFixture, SaveAndReopenRoundTrip) {
+    addLine("AnnotateInk1", 1, 2, 3, 4);
+    addLine("AnnotateInk2", 5, 6, 7, 8);
+    auto g = getObj(getObj(shapes(), "Range", {names({"AnnotateInk1", "AnnotateInk2"})}), "Group");
+    put(g, "Name", Value::str("AnnotateInk3"));
+    auto line = getObj(getObj(getObj(getObj(g, "GroupItems"), "Item", {Value::integer(2)}), "Line"), "ForeColor");
+    put(line, "RGB", Value::integer(0x0000FF));
+    put(getObj(getObj(g, "GroupItems"), "Item", {Value::integer(1)}), "Visible", Value::integer(0));
+    auto props = getObj(getObj(app, "ActiveDocument"), "CustomDocumentProperties");
+    call(props, "Add", {Value::str("UndoAnnotateInk"), Value::boolean(false), Value::str("3|"), Value::integer(4)});
+    auto path = (std::filesystem::temp_directory_path() / "hostsim_roundtrip.doc").string();
+    call(getObj(app, "ActiveDocument"), "SaveAs", {Value::str(path)});
+    nlohmann::json before = host.active->toJson(false);
+    call(getObj(app, "ActiveDocument"), "Close");
+    EXPECT_EQ(num(get(getObj(app, "Documents"), "Count")), 0);
+    call(getObj(app, "Documents"), "Open", {Value::str(path)});
+    EXPECT_EQ(host.active->toJson(false), before);
+    EXPECT_TRUE(host.active->undo.empty());
+    auto item1 = getObj(getObj(getObj(shapes(), "Item", {Value::str("AnnotateInk3")}), "GroupItems"), "Item", {Value::integer(1)});
+    EXPECT_EQ(num(get(item1, "Visible")), 0);
+    std::remove(path.c_str());
+}
+
+TEST(WordLayoutTest, ClientMappingRoundTripsAtEveryZoom) {
+    for (int zoom : {50, 75, 100, 150, 200}) {
+        WordLayout l;
+        l.pageCount = 3;
+        l.zoom = zoom;
+        l.scrollY = 300;
+        l.clientWidth = 900;
+        l.clientHeight = 700;
+        double cx, cy, x, y;
+        int page;
+        l.toClient(2, 100, 200, cx, cy);
+        l.fromClient(cx, cy, page, x, y);
+        EXPECT_EQ(page, 2) << zoom;
+        EXPECT_NEAR(x, 100, 1e-9);
+        EXPECT_NEAR(y, 200, 1e-9);
+        // The anchor click at a page's text line lands on that page.
+        l.toClient(3, 0, WordLayout::kMarginTop + 5 * WordLayout::kLineHeight + 1, cx, cy);
+        int32_t pos = l.positionAt(cy);
+        EXPECT_EQ(l.pageOfPosition(pos), 3);
+        EXPECT_EQ(pos % (l.linesPerPage() * WordLayout::kCharsPerLine), 5 * WordLayout::kCharsPerLine);
+    }
+}
+
+}  // namespace

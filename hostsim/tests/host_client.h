@@ -1,0 +1,96 @@
+// Test side of the simulated hosts: start hostsim.exe, reach its Application and control
+// objects through the running object table, and call members late-bound by name.
+#pragma once
+
+#include <windows.h>
+#include <oleauto.h>
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hostsim_test {
+
+// An argument or result: owns its VARIANT.
+class Var {
+public:
+    Var() { VariantInit(&v); }
+    Var(int i) : Var() { V_VT(&v) = VT_I4; V_I4(&v) = i; }
+    Var(long i) : Var(static_cast<int>(i)) {}
+    Var(double d) : Var() { V_VT(&v) = VT_R8; V_R8(&v) = d; }
+    Var(float f) : Var() { V_VT(&v) = VT_R4; V_R4(&v) = f; }
+    Var(bool b) : Var() { V_VT(&v) = VT_BOOL; V_BOOL(&v) = b ? VARIANT_TRUE : VARIANT_FALSE; }
+    Var(const wchar_t* s) : Var() { V_VT(&v) = VT_BSTR; V_BSTR(&v) = SysAllocString(s); }
+    Var(const std::wstring& s) : Var(s.c_str()) {}
+    Var(IDispatch* d) : Var() { V_VT(&v) = VT_DISPATCH; V_DISPATCH(&v) = d; if (d) d->AddRef(); }
+    Var(const Var& o) : Var() { VariantCopy(&v, const_cast<VARIANT*>(&o.v)); }
+    Var& operator=(const Var& o) { if (this != &o) { VariantClear(&v); VariantCopy(&v, const_cast<VARIANT*>(&o.v)); } return *this; }
+    ~Var() { VariantClear(&v); }
+    // A rows x 2 array of Single with lower bounds 1, as a macro's SafeArrayOfPoints.
+    static Var points(const std::vector<std::pair<float, float>>& pts);
+    static Var strings(const std::vector<std::wstring>& s);  // a 1-D array of strings
+    static Var missing() { Var r; V_VT(&r.v) = VT_ERROR; V_ERROR(&r.v) = DISP_E_PARAMNOTFOUND; return r; }
+    static Var byRefInt(LONG* p) { Var r; V_VT(&r.v) = VT_BYREF | VT_I4; V_I4REF(&r.v) = p; return r; }
+
+    long toInt() const;
+    double toDouble() const;
+    std::wstring toStr() const;
+    std::string toUtf8() const;
+    IDispatch* disp() const { return V_VT(&v) == VT_DISPATCH ? V_DISPATCH(&v) : nullptr; }
+    VARIANT v;
+};
+
+struct Result {
+    HRESULT hr = E_FAIL;
+    SCODE scode = 0;  // EXCEPINFO's scode for DISP_E_EXCEPTION
+    Var value;
+    bool ok() const { return SUCCEEDED(hr); }
+};
+
+// An IDispatch reference with late-bound calls by name.
+class Obj {
+public:
+    Obj() = default;
+    explicit Obj(IDispatch* d, bool addRef = true) : d_(d) { if (d_ && addRef) d_->AddRef(); }
+    Obj(const Obj& o) : Obj(o.d_) {}
+    Obj& operator=(const Obj& o) { Obj t(o); std::swap(d_, t.d_); return *this; }
+    ~Obj() { if (d_) d_->Release(); }
+    IDispatch* get() const { return d_; }
+    explicit operator bool() const { return d_ != nullptr; }
+
+    Result invoke(const wchar_t* name, WORD flags, std::initializer_list<Var> args,
+                  std::vector<std::pair<std::wstring, Var>> named = {}) const;
+    Result call(const wchar_t* name, std::initializer_list<Var> args = {},
+                std::vector<std::pair<std::wstring, Var>> named = {}) const {
+        return invoke(name, DISPATCH_METHOD | DISPATCH_PROPERTYGET, args, std::move(named));
+    }
+    HRESULT put(const wchar_t* name, const Var& value, std::initializer_list<Var> args = {}) const;
+    Obj obj(const wchar_t* name, std::initializer_list<Var> args = {}) const;
+    long i(const wchar_t* name, std::initializer_list<Var> args = {}) const;
+    std::wstring s(const wchar_t* name, std::initializer_list<Var> args = {}) const;
+    Result dflt(std::initializer_list<Var> args = {}) const;  // DISPID_VALUE
+
+private:
+    IDispatch* d_ = nullptr;
+};
+
+// One hostsim.exe process started by the test, stopped (Quit, then terminate) at the end.
+class HostProcess {
+public:
+    ~HostProcess() { stop(); }
+    bool start(const std::wstring& args = L"--host word --version 11.0");
+    void stop();
+    Obj app, control;
+    DWORD pid() const { return pi_.dwProcessId; }
+
+private:
+    PROCESS_INFORMATION pi_{};
+};
+
+Obj lookupRot(const std::wstring& item);
+std::wstring exeDir();
+// Pumps this thread's messages for ms milliseconds.
+void pumpFor(DWORD ms);
+
+}  // namespace hostsim_test

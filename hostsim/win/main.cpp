@@ -1,0 +1,204 @@
+// hostsim.exe: plays Word (Excel, PowerPoint) for tests and the demo.
+//   hostsim.exe [--host word] [--version 11.0] [--open FILE] [--empty] [-Embedding]
+//   hostsim.exe /RegServer|/UnregServer [--host word] [--version 11.0]
+#include <windows.h>
+#include <objbase.h>
+#include <oleauto.h>
+#include <shellapi.h>
+
+#include <initguid.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "dispatch.h"
+#include "frames.h"
+#include "macro.h"
+
+using namespace scriv::hostsim;
+
+namespace {
+
+// The applications' published class identifiers.
+DEFINE_GUID(CLSID_WordApp, 0x000209FF, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+DEFINE_GUID(CLSID_ExcelApp, 0x00024500, 0x0000, 0x0000, 0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46);
+DEFINE_GUID(CLSID_PowerPointApp, 0x91493441, 0x5A91, 0x11CF, 0x87, 0x00, 0x00, 0xAA, 0x00, 0x60, 0x26, 0x3B);
+
+const CLSID& clsidOf(HostKind k) {
+    return k == HostKind::Word ? CLSID_WordApp : k == HostKind::Excel ? CLSID_ExcelApp : CLSID_PowerPointApp;
+}
+
+struct Options {
+    HostKind kind = HostKind::Word;
+    int version = 11;
+    bool embedding = false, reg = false, unreg = false, empty = false;
+    std::string open;
+};
+
+bool parseArgs(Options& o) {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    bool ok = true;
+    for (int k = 1; k < argc; ++k) {
+        std::string a = lower(narrow(argv[k]));
+        auto next = [&]() { return k + 1 < argc ? narrow(argv[++k]) : std::string(); };
+        if (a == "--host") ok = parseHostKind(next(), o.kind) && ok;
+        else if (a == "--version") o.version = std::atoi(next().c_str());
+        else if (a == "--open") o.open = next();
+        else if (a == "--empty") o.empty = true;
+        else if (a == "-embedding" || a == "/embedding" || a == "-automation" || a == "/automation") o.embedding = true;
+        else if (a == "/regserver" || a == "-regserver") o.reg = true;
+        else if (a == "/unregserver" || a == "-unregserver") o.unreg = true;
+    }
+    LocalFree(argv);
+    return ok && o.version >= 8 && o.version <= 11;
+}
+
+std::wstring guidText(const GUID& g) {
+    wchar_t buf[64];
+    StringFromGUID2(g, buf, 64);
+    return buf;
+}
+
+bool setKey(HKEY root, const std::wstring& path, const std::wstring& value) {
+    HKEY k;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr) != ERROR_SUCCESS)
+        return false;
+    LONG r = RegSetValueExW(k, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS;
+}
+
+void deleteTree(HKEY root, const std::wstring& path) {
+    HKEY k;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_ALL_ACCESS, &k) != ERROR_SUCCESS) return;
+    wchar_t name[256];
+    for (;;) {
+        DWORD n = 256;
+        if (RegEnumKeyExW(k, 0, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        deleteTree(k, name);
+    }
+    RegCloseKey(k);
+    RegDeleteKeyW(root, path.c_str());
+}
+
+// The local-server registration of one host under its ProgID.
+int registerServer(const Options& o, bool install) {
+    std::wstring progId = widen(hostProgId(o.kind));
+    std::wstring clsid = guidText(clsidOf(o.kind));
+    if (!install) {
+        deleteTree(HKEY_CLASSES_ROOT, progId);
+        deleteTree(HKEY_CLASSES_ROOT, L"CLSID\\" + clsid);
+        return 0;
+    }
+    wchar_t exe[MAX_PATH];
+    GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    const wchar_t* host = o.kind == HostKind::Word ? L"word" : o.kind == HostKind::Excel ? L"excel" : L"powerpoint";
+    std::wstring cmd = L"\"" + std::wstring(exe) + L"\" --host " + host + L" --version " +
+                       std::to_wstring(o.version) + L".0";
+    bool ok = setKey(HKEY_CLASSES_ROOT, progId, widen(hostAppName(o.kind))) &&
+              setKey(HKEY_CLASSES_ROOT, progId + L"\\CLSID", clsid) &&
+              setKey(HKEY_CLASSES_ROOT, L"CLSID\\" + clsid, widen(hostAppName(o.kind))) &&
+              setKey(HKEY_CLASSES_ROOT, L"CLSID\\" + clsid + L"\\LocalServer32", cmd) &&
+              setKey(HKEY_CLASSES_ROOT, L"CLSID\\" + clsid + L"\\ProgID", progId);
+    return ok ? 0 : 1;
+}
+
+class Factory : public IClassFactory {
+public:
+    explicit Factory(IDispatch* app) : app_(app) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
+        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
+            *out = static_cast<IClassFactory*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** out) override {
+        if (outer) return CLASS_E_NOAGGREGATION;
+        return app_->QueryInterface(riid, out);
+    }
+    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+private:
+    IDispatch* app_;
+};
+
+DWORD registerInRot(IUnknown* obj, const std::wstring& item) {
+    IRunningObjectTable* rot = nullptr;
+    IMoniker* mk = nullptr;
+    DWORD cookie = 0;
+    if (SUCCEEDED(GetRunningObjectTable(0, &rot)) && SUCCEEDED(CreateItemMoniker(L"!", item.c_str(), &mk)))
+        rot->Register(ROTFLAGS_REGISTRATIONKEEPSALIVE, obj, mk, &cookie);
+    if (mk) mk->Release();
+    if (rot) rot->Release();
+    return cookie;
+}
+
+void revokeFromRot(DWORD cookie) {
+    IRunningObjectTable* rot = nullptr;
+    if (cookie && SUCCEEDED(GetRunningObjectTable(0, &rot))) {
+        rot->Revoke(cookie);
+        rot->Release();
+    }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    Options o;
+    if (!parseArgs(o)) return 2;
+    if (o.kind != HostKind::Word) return 3;  // Excel and PowerPoint are not simulated yet
+    if (o.reg || o.unreg) return registerServer(o, o.reg);
+
+    if (FAILED(OleInitialize(nullptr))) return 4;
+    int rc = 0;
+    {
+        WinHost win(o.kind, o.version);
+        MacroRunner macros(win);
+        win.macros = &macros;
+        if (!win.create()) return 5;
+        IDispatch* app = wrapObject(win.host.application());
+        IDispatch* control = wrapObject(makeControl(win));
+        Factory factory(app);
+        DWORD classCookie = 0, activeCookie = 0;
+        CoRegisterClassObject(clsidOf(o.kind), &factory, CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &classCookie);
+        RegisterActiveObject(app, clsidOf(o.kind), ACTIVEOBJECT_STRONG, &activeCookie);
+        std::wstring pid = std::to_wstring(GetCurrentProcessId());
+        DWORD appRot = registerInRot(app, L"HostSim." + pid);
+        DWORD controlRot = registerInRot(control, L"HostSimControl." + pid);
+
+        if (!o.open.empty()) {
+            try {
+                win.host.openDocument(o.open);
+            } catch (const HostError&) {
+                rc = 6;
+            }
+        } else if (!o.embedding && !o.empty) {
+            win.host.newDocument();
+        }
+        win.ensureFrame();  // the application window without a document
+        if (rc == 0) {
+            MSG m;
+            while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+        }
+        revokeFromRot(controlRot);
+        revokeFromRot(appRot);
+        RevokeActiveObject(activeCookie, nullptr);
+        CoRevokeClassObject(classCookie);
+        CoDisconnectObject(app, 0);
+        CoDisconnectObject(control, 0);
+        control->Release();
+        app->Release();
+    }
+    OleUninitialize();
+    return rc;
+}
