@@ -1,0 +1,557 @@
+// The control panel against the real comctl32, menus, dialogs and registry under Wine.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "panel/control_panel.h"
+#include "scriv/testing/modal.h"
+#include "scriv/testing/paths.h"
+#include "scriv/testing/pump.h"
+#include "scriv/testing/registry.h"
+#include "scriv/testing/screen.h"
+#include "scriv/testing/xinput.h"
+
+namespace scriv {
+namespace {
+
+namespace st = scriv::testing;
+
+constexpr UINT WM_RUN = WM_APP + 7;
+
+HKEY CreateKey(const char* path) {
+    HKEY h = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr);
+    return h;
+}
+
+int StoredDword(const char* name) {
+    int v;
+    ReadUserDword(kProductKey, name, &v);
+    return v;
+}
+
+// The ink window side: a real hidden window owning the panel, on its own UI thread so the
+// test thread can drive the mouse while the panel's menus and dialogs run their loops.
+class InkSide : public InkWindowLink {
+public:
+    ToolAttributes tools;
+    int status = 1;
+    bool exitPending = false;
+    int cursorRebuilds = 0;
+    CDlgControlPanel* panel = nullptr;
+    HWND owner = nullptr;
+
+    InkSide() {
+        thread_ = std::thread([this] { Main(); });
+        while (!ready_) Sleep(5);
+    }
+    ~InkSide() {
+        Run([this] {
+            delete panel;
+            panel = nullptr;
+            DestroyWindow(owner);
+        });
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    // Runs f on the panel's thread and waits for it.
+    void Run(const std::function<void()>& f) {
+        SendMessageA(owner, WM_RUN, 0, reinterpret_cast<LPARAM>(&f));
+    }
+    DWORD ThreadId() const { return threadId_; }
+
+    // What the ink window does at its initialisation.
+    void CreatePanel() {
+        Run([this] {
+            panel = new CDlgControlPanel(*this);
+            ASSERT_TRUE(panel->Create(owner));
+            panel->PlaceAtCreation();
+            tools = ToolAttributes{};
+            panel->ApplyCurrentTool();
+        });
+    }
+    void DestroyPanel() {
+        Run([this] {
+            delete panel;
+            panel = nullptr;
+        });
+    }
+    HWND PanelHwnd() {
+        HWND h = nullptr;
+        Run([&] { h = panel ? panel->Hwnd() : nullptr; });
+        return h;
+    }
+    void Command(int id) { SendMessageA(PanelHwnd(), WM_COMMAND, MAKEWPARAM(id, 0), 0); }
+    ToolAttributes Tools() const {
+        ToolAttributes t;
+        const_cast<InkSide*>(this)->Run([&] { t = tools; });
+        return t;
+    }
+
+    // InkWindowLink
+    ToolAttributes& Tools() override { return tools; }
+    void SetToolCursor(bool rebuild) override { cursorRebuilds += rebuild; }
+    int CaptureStatus() const override { return status; }
+    void SetExitPending() override { exitPending = true; }
+    void SetStatusEnded() override { status = 8; }
+    void MovePanelToStoredPosition() override {
+        if (panel) panel->MoveToStoredPosition();
+    }
+
+private:
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_RUN) {
+            (*reinterpret_cast<const std::function<void()>*>(l))();
+            return 0;
+        }
+        return DefWindowProcA(h, m, w, l);
+    }
+    void Main() {
+        threadId_ = GetCurrentThreadId();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ScrivPanelTestInk";
+        RegisterClassA(&wc);
+        owner = CreateWindowExA(0, wc.lpszClassName, "ink", WS_POPUP, 0, 0, 10, 10, nullptr,
+                                nullptr, wc.hInstance, nullptr);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        ready_ = true;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            if (panel && panel->Hwnd() && IsDialogMessageA(panel->Hwnd(), &msg)) continue;
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    std::atomic<bool> ready_{false};
+};
+
+class Panel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // As setup leaves it: both keys, no values the panel writes.
+        RegCloseKey(CreateKey(kProfilesKey));
+    }
+    // The toolbar and the main menu, read on the panel's thread.
+    HWND Toolbar() {
+        HWND h = nullptr;
+        ink.Run([&] { h = ink.panel->ToolBar().Hwnd(); });
+        return h;
+    }
+    bool Checked(int id) { return SendMessageA(Toolbar(), TB_ISBUTTONCHECKED, id, 0) != 0; }
+    bool Enabled(int id) { return SendMessageA(Toolbar(), TB_ISBUTTONENABLED, id, 0) != 0; }
+    int Image(int id) {
+        TBBUTTONINFOA bi{};
+        bi.cbSize = sizeof bi;
+        bi.dwMask = TBIF_IMAGE;
+        SendMessageA(Toolbar(), TB_GETBUTTONINFOA, id, reinterpret_cast<LPARAM>(&bi));
+        return bi.iImage;
+    }
+    RECT PanelRect() {
+        RECT r{};
+        GetWindowRect(ink.PanelHwnd(), &r);
+        return r;
+    }
+
+    st::ScopedHkcuKey company_{"Software\\Korvel Software"};
+    InkSide ink;
+};
+
+TEST_F(Panel, FirstStartStoresBuiltInTableUnderDefault) {
+    ink.CreatePanel();
+    const auto rec = st::GetHkcuBinary(kProfilesKey, "Default");
+    ASSERT_TRUE(rec.has_value());
+    ASSERT_EQ(kProfileRecordBytes, rec->size());
+    PanelState s;
+    ToolItem t[kToolSlots];
+    ASSERT_EQ(33, DecodeProfileRecord(rec->data(), rec->size(), s, t));
+    EXPECT_EQ(kToolPen, s.currentTool);
+    EXPECT_EQ(0, s.slots[kToolPen].presetIndex);
+    EXPECT_EQ(6, s.slots[kToolHighlighter].presetIndex);
+    EXPECT_EQ(12, s.slots[kToolEraser].presetIndex);
+    EXPECT_STREQ("Very Fine Point", t[0].name);
+
+    char caption[64] = {};
+    GetWindowTextA(ink.PanelHwnd(), caption, sizeof caption);
+    EXPECT_STREQ("User - Default", caption);
+    const LONG_PTR style = GetWindowLongPtrA(ink.PanelHwnd(), GWL_STYLE);
+    const LONG_PTR ex = GetWindowLongPtrA(ink.PanelHwnd(), GWL_EXSTYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_FALSE(style & WS_SYSMENU);
+    EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(ex & WS_EX_TOPMOST);
+    EXPECT_TRUE(IsWindowVisible(ink.PanelHwnd()));
+
+    const ToolAttributes a = ink.Tools();
+    EXPECT_EQ(0x0000FFu, a.style.InkColor);
+    EXPECT_EQ(1, a.style.InkWidth);
+    EXPECT_EQ(1u, a.style.InkTip);
+    EXPECT_EQ(kToolInk, a.ToolMode);
+
+    // Toolbar: nine buttons and two separators; menus 7, 7, 2, 10 and 13 entries.
+    EXPECT_EQ(11, SendMessageA(Toolbar(), TB_BUTTONCOUNT, 0, 0));
+    const int wantIds[11] = {33701, 33702, 33703, 33704, 33705, 0, 33706, 33707, 33708, 0, 33709};
+    for (int i = 0; i < 11; ++i) {
+        TBBUTTON b{};
+        SendMessageA(Toolbar(), TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&b));
+        EXPECT_EQ(wantIds[i], wantIds[i] ? b.idCommand : 0) << i;
+        EXPECT_EQ(wantIds[i] == 0, (b.fsStyle & TBSTYLE_SEP) != 0) << i;
+        if (i < 3) {
+            EXPECT_EQ(TBSTYLE_CHECKGROUP | TBSTYLE_DROPDOWN, b.fsStyle & 0xFF) << i;
+        }
+    }
+    EXPECT_TRUE(Checked(kCmdPen));
+    EXPECT_EQ(kImageInkOverText, Image(kCmdModeToggle));
+    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(Toolbar(), TB_GETIMAGELIST, 0, 0));
+    EXPECT_EQ(10, ImageList_GetImageCount(images));
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(images, &cx, &cy);
+    EXPECT_EQ(16, cx);
+    EXPECT_EQ(15, cy);
+    HMENU main = nullptr;
+    ink.Run([&] { main = ink.panel->MainMenu(); });
+    ASSERT_EQ(5, GetMenuItemCount(main));
+    const int counts[5] = {7, 7, 2, 10, 13};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(counts[i], GetMenuItemCount(GetSubMenu(main, i))) << i;
+    HMENU eraser = GetSubMenu(main, 2);
+    EXPECT_TRUE(GetMenuState(eraser, 32713, MF_BYCOMMAND) & MF_GRAYED);
+    EXPECT_FALSE(GetMenuState(eraser, 32712, MF_BYCOMMAND) & MF_GRAYED);
+    MENUITEMINFOA mi{};
+    mi.cbSize = sizeof mi;
+    mi.fMask = MIIM_DATA | MIIM_FTYPE;
+    ASSERT_TRUE(GetMenuItemInfoA(GetSubMenu(main, 3), 32717, FALSE, &mi));
+    EXPECT_TRUE(mi.fType & MFT_OWNERDRAW);
+    EXPECT_STREQ("Thick", reinterpret_cast<const ToolItem*>(mi.dwItemData)->name);
+}
+
+TEST_F(Panel, MenuCommandsAndToolButtonsSetTheTools) {
+    ink.CreatePanel();
+    ink.Command(32717);  // width "Thick"
+    ink.Command(32724);  // colour "Green"
+    ToolAttributes a = ink.Tools();
+    EXPECT_EQ(8, a.style.InkWidth);
+    EXPECT_EQ(8u, a.EraseSize);
+    EXPECT_EQ(0x00FF00u, a.style.InkColor);
+    const int cursors = ink.cursorRebuilds;
+
+    ink.Command(kCmdHighlighter);
+    a = ink.Tools();
+    EXPECT_EQ(128, a.style.InkOpacity);
+    EXPECT_EQ(0x00FFFFu, a.style.InkColor);
+    EXPECT_TRUE(Checked(kCmdHighlighter));
+    EXPECT_FALSE(Checked(kCmdPen));
+    EXPECT_GT(ink.cursorRebuilds, cursors);
+
+    ink.Command(kCmdPen);  // the pen keeps its width and colour choices
+    a = ink.Tools();
+    EXPECT_EQ(8, a.style.InkWidth);
+    EXPECT_EQ(0x00FF00u, a.style.InkColor);
+    EXPECT_EQ(255, a.style.InkOpacity);
+
+    ink.Command(kCmdEraser);
+    a = ink.Tools();
+    EXPECT_EQ(kToolErase, a.ToolMode);
+    EXPECT_EQ(kEraseRect, a.EraseMode);
+    EXPECT_TRUE(Checked(kCmdEraser));
+    EXPECT_FALSE(Checked(kCmdPen));
+    EXPECT_FALSE(Checked(kCmdHighlighter));
+    EXPECT_FALSE(Enabled(kCmdWidth));
+    EXPECT_FALSE(Enabled(kCmdColor));
+    EXPECT_TRUE(Enabled(kCmdPen));
+    ink.Command(32713);  // greyed "By Lasso"
+    EXPECT_EQ(kEraseRect, ink.Tools().EraseMode);
+
+    ink.Command(32701);  // "Fine Point" from the pen menu drops the choices
+    a = ink.Tools();
+    EXPECT_EQ(2, a.style.InkWidth);
+    EXPECT_EQ(0x0000FFu, a.style.InkColor);
+    EXPECT_EQ(kToolInk, a.ToolMode);
+    EXPECT_TRUE(Enabled(kCmdWidth));
+    EXPECT_TRUE(Checked(kCmdPen));
+
+    // Saved at destruction, with the toolbar's current tool.
+    ink.Command(kCmdHighlighter);
+    ink.DestroyPanel();
+    const auto rec = st::GetHkcuBinary(kProfilesKey, "Default");
+    ASSERT_TRUE(rec.has_value());
+    PanelState s;
+    ToolItem t[kToolSlots];
+    DecodeProfileRecord(rec->data(), rec->size(), s, t);
+    EXPECT_EQ(kToolHighlighter, s.currentTool);
+    EXPECT_EQ(1, s.slots[kToolPen].presetIndex);
+}
+
+TEST_F(Panel, TooltipTextsAnsiAndWide) {
+    ink.CreatePanel();
+    const char* want[] = {"Choose Pen Tool",
+                          "Choose Highlighter Tool",
+                          "Choose Eraser Tool",
+                          "Change Width for Current Tool",
+                          "Change Color for Current Tool",
+                          "Switch Profile for User or Application",
+                          "Toggle between Ink-over-Text and Ink-over-Paper Mode",
+                          "View About Information and Help",
+                          "Exit"};
+    HWND tips = reinterpret_cast<HWND>(SendMessageA(Toolbar(), TB_GETTOOLTIPS, 0, 0));
+    ASSERT_NE(nullptr, tips);
+    for (int i = 0; i < 9; ++i) {
+        NMTTDISPINFOA a{};
+        a.hdr = {tips, static_cast<UINT_PTR>(33701 + i), TTN_GETDISPINFOA};
+        SendMessageA(ink.PanelHwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&a));
+        EXPECT_STREQ(want[i], a.lpszText) << i;
+        NMTTDISPINFOW w{};
+        w.hdr = {tips, static_cast<UINT_PTR>(33701 + i), TTN_GETDISPINFOW};
+        SendMessageA(ink.PanelHwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&w));
+        char back[80] = {};
+        WideCharToMultiByte(CP_ACP, 0, w.lpszText ? w.lpszText : L"", -1, back, 80, nullptr, nullptr);
+        EXPECT_STREQ(want[i], back) << i;
+    }
+    NMTTDISPINFOA other{};
+    other.hdr = {tips, 33710, TTN_GETDISPINFOA};
+    SendMessageA(ink.PanelHwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&other));
+    EXPECT_EQ(nullptr, other.lpszText);
+}
+
+TEST_F(Panel, ExitWhileIdleAndWhilePending) {
+    ink.CreatePanel();
+    ink.Run([&] { ink.status = 3; });
+    ink.Command(kCmdExit);
+    ink.Run([&] {
+        EXPECT_TRUE(ink.exitPending);
+        EXPECT_EQ(3, ink.status);
+        ink.exitPending = false;
+        ink.status = 1;
+    });
+    ink.Command(kCmdExit);
+    ink.Run([&] {
+        EXPECT_EQ(8, ink.status);
+        EXPECT_FALSE(ink.exitPending);
+    });
+}
+
+TEST_F(Panel, ModeToggleWritesOneThenTwo) {
+    ink.CreatePanel();
+    EXPECT_EQ(-1, StoredDword(kValueFlowMode));
+    ink.Command(kCmdModeToggle);
+    EXPECT_EQ(1, StoredDword(kValueFlowMode));
+    EXPECT_EQ(kImageInkOverText, Image(kCmdModeToggle));
+    ink.Command(kCmdModeToggle);
+    EXPECT_EQ(2, StoredDword(kValueFlowMode));
+    EXPECT_EQ(kImageInkOverPaper, Image(kCmdModeToggle));
+    // A new panel shows the stored mode.
+    ink.DestroyPanel();
+    ink.CreatePanel();
+    EXPECT_EQ(kImageInkOverPaper, Image(kCmdModeToggle));
+}
+
+TEST_F(Panel, PlacementAtCreation) {
+    struct Case { const char* what; bool absent; int left, top; int wantLeft, wantTop; int stored; };
+    const Case cases[] = {
+        {"absent", true, 0, 0, -1, -1, -2},
+        {"setup default", false, 200, 200, 200, 200, 0x00C800C8},
+        {"left at the right edge", false, 1280, 100, 0, 0, 0},
+        {"30 above the top", false, 100, -30, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.absent) {
+            HKEY h = CreateKey(kProductKey);
+            RegDeleteValueA(h, kValuePosXY);
+            RegCloseKey(h);
+        } else {
+            st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(c.left, c.top));
+        }
+        ink.CreatePanel();
+        const RECT r = PanelRect();
+        EXPECT_EQ(c.wantLeft, r.left) << c.what;
+        EXPECT_EQ(c.wantTop, r.top) << c.what;
+        const int stored = c.stored == -2 ? -1 : c.stored;  // the placement move is not stored
+        EXPECT_EQ(stored, StoredDword(kValuePosXY)) << c.what;
+        ink.DestroyPanel();
+    }
+}
+
+TEST_F(Panel, PositionRememberedAfterMoveAndShow) {
+    st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(200, 200));
+    ink.CreatePanel();
+    HWND h = ink.PanelHwnd();
+    SetWindowPos(h, nullptr, 321, 123, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(static_cast<int>(PackPosXY(321, 123)), StoredDword(kValuePosXY));
+    ink.Run([&] {
+        EXPECT_EQ(321, ink.panel->Model().State().left);
+        EXPECT_EQ(123, ink.panel->Model().State().top);
+    });
+    // Hidden (suspend), the stored value changed elsewhere, shown (resume): moved there.
+    ShowWindow(h, SW_HIDE);
+    st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(400, 300));
+    ShowWindow(h, SW_SHOWNOACTIVATE);
+    EXPECT_EQ(400, PanelRect().left);
+    EXPECT_EQ(300, PanelRect().top);
+    ink.DestroyPanel();
+    ink.CreatePanel();
+    EXPECT_EQ(400, PanelRect().left);
+    EXPECT_EQ(300, PanelRect().top);
+}
+
+TEST_F(Panel, RealDragOfTheCaptionIsStoredAndRestored) {
+    st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(200, 200));
+    ink.CreatePanel();
+    if (!st::XDriver::Instance().Available()) GTEST_SKIP() << "no X input driver";
+    st::ReleaseAllButtons();
+    const RECT r = PanelRect();
+    const POINT grab{r.left + 40, r.top + 6};  // on the caption
+    std::vector<POINT> path{grab};
+    for (int i = 1; i <= 10; ++i) path.push_back({grab.x + 15 * i, grab.y + 10 * i});
+    const st::InputResult res = st::Drag(path);
+    ASSERT_TRUE(res) << st::Describe(res);
+    ASSERT_TRUE(st::PumpUntil([&] { return PanelRect().left != r.left; }, 3000))
+        << "the panel did not follow the drag";
+    const RECT moved = PanelRect();
+    EXPECT_NEAR(r.left + 150, moved.left, 2);
+    EXPECT_NEAR(r.top + 100, moved.top, 2);
+    EXPECT_EQ(static_cast<int>(PackPosXY(moved.left, moved.top)), StoredDword(kValuePosXY));
+    ink.DestroyPanel();
+    ink.CreatePanel();
+    EXPECT_EQ(moved.left, PanelRect().left);
+    EXPECT_EQ(moved.top, PanelRect().top);
+}
+
+TEST_F(Panel, WidthDialogSliderAndCancel) {
+    st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(200, 200));
+    ink.CreatePanel();
+    const RECT panel = PanelRect();
+    const int want[10] = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18};
+    for (int pos = 0; pos < 10; ++pos) {
+        int initialPos = -1;
+        RECT dlgRect{};
+        ink.Run([&] {
+            st::ModalAnswerer answerer;
+            answerer.Queue(IDOK, [&](HWND dlg) {
+                HWND slider = GetDlgItem(dlg, 12029);
+                initialPos = static_cast<int>(SendMessageA(slider, TBM_GETPOS, 0, 0));
+                GetWindowRect(dlg, &dlgRect);
+                SendMessageA(slider, TBM_SETPOS, TRUE, pos);
+                SendMessageA(dlg, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, pos),
+                             reinterpret_cast<LPARAM>(slider));
+            });
+            SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32720, 0);  // "More Widths..."
+            ASSERT_EQ(1u, answerer.Seen().size());
+            EXPECT_EQ("Width", answerer.Seen()[0].caption);
+        });
+        EXPECT_EQ(want[pos], ink.Tools().style.InkWidth) << "slider position " << pos;
+        if (pos == 0) {
+            EXPECT_EQ(2, initialPos) << "a fresh profile opens at width 4";
+            EXPECT_EQ(panel.left, dlgRect.left);
+            EXPECT_EQ(panel.bottom, dlgRect.top) << "placed below the panel";
+        } else {
+            EXPECT_EQ(want[pos - 1] / 2, initialPos);
+        }
+    }
+    const ToolAttributes before = ink.Tools();
+    ink.Run([&] {
+        st::ModalAnswerer answerer;
+        answerer.Queue(IDCANCEL, [&](HWND dlg) {
+            HWND slider = GetDlgItem(dlg, 12029);
+            SendMessageA(slider, TBM_SETPOS, TRUE, 3);
+            SendMessageA(dlg, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 3),
+                         reinterpret_cast<LPARAM>(slider));
+        });
+        SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32720, 0);
+        EXPECT_EQ(18, ink.panel->Model().Table()[20].width);
+        EXPECT_EQ(18, ink.panel->Model().State().slots[kToolPen].customWidth);
+    });
+    EXPECT_EQ(0, std::memcmp(&before, &ink.Tools(), sizeof before));
+}
+
+TEST_F(Panel, ColorDialogAnsweredByTheModalAnswerer) {
+    st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(200, 990));  // near the bottom
+    ink.CreatePanel();
+    const RECT panel = PanelRect();
+    RECT dlgRect{};
+    ink.Run([&] {
+        st::ModalAnswerer answerer;
+        answerer.Queue(IDOK, [&](HWND dlg) {
+            GetWindowRect(dlg, &dlgRect);
+            SetDlgItemInt(dlg, 706, 10, FALSE);   // red
+            SetDlgItemInt(dlg, 707, 20, FALSE);   // green
+            SetDlgItemInt(dlg, 708, 30, FALSE);   // blue
+        });
+        SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32731, 0);  // "More Colors..."
+        ASSERT_EQ(1u, answerer.Seen().size());
+    });
+    EXPECT_EQ(RGB(10, 20, 30), ink.Tools().style.InkColor);
+    EXPECT_EQ(panel.top, dlgRect.bottom) << "placed above a panel at the bottom of the screen";
+    EXPECT_EQ(panel.left, dlgRect.left);
+    ink.Run([&] {
+        EXPECT_EQ(RGB(10, 20, 30), ink.panel->Model().State().slots[kToolPen].customColor);
+        st::ModalAnswerer answerer;
+        answerer.Queue(IDCANCEL);
+        SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32722, 0);  // "Red", then
+        SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32731, 0);  // cancelled "More Colors..."
+    });
+    EXPECT_EQ(0x0000FFu, ink.Tools().style.InkColor);
+}
+
+// Finds the visible popup menu window.
+HWND OpenMenuWindow() {
+    HWND found = nullptr;
+    st::PumpUntil([&] {
+        found = FindWindowA("#32768", nullptr);
+        return found && IsWindowVisible(found);
+    }, 3000);
+    return found && IsWindowVisible(found) ? found : nullptr;
+}
+
+TEST_F(Panel, RealClicksOnArrowsAndMenuItems) {
+    st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(300, 200));
+    ink.CreatePanel();
+    if (!st::XDriver::Instance().Available()) GTEST_SKIP() << "no X input driver";
+    st::ReleaseAllButtons();
+    HWND tb = Toolbar();
+    const char* names[5] = {"pen", "highlighter", "eraser", "width", "color"};
+    for (int i = 0; i < 5; ++i) {
+        RECT b{};
+        SendMessageA(tb, TB_GETRECT, kCmdPen + i, reinterpret_cast<LPARAM>(&b));
+        MapWindowPoints(tb, nullptr, reinterpret_cast<POINT*>(&b), 2);
+        const st::InputResult res = st::Click(b.right - 4, (b.top + b.bottom) / 2);
+        ASSERT_TRUE(res) << st::Describe(res);
+        HWND menu = OpenMenuWindow();
+        ASSERT_NE(nullptr, menu) << names[i] << " menu did not open";
+        RECT m{};
+        GetWindowRect(menu, &m);
+        EXPECT_NEAR(b.left, m.left, 1) << names[i];
+        EXPECT_NEAR(b.bottom, m.top, 1) << names[i];
+        POINT origin{0, 0};
+        ClientToScreen(menu, &origin);
+        st::MoveTo(origin.x + 40, origin.y + 25 + 12);  // the second entry shows the selection
+        st::PumpFor(400);
+        st::Screenshot(st::OutDir() + "/panel_menu_" + std::to_string(i + 1) + "_" + names[i] + ".png");
+        if (i == 3) {
+            // "Thick" is the fourth entry of the width menu, 25 pixels per entry.
+            const st::InputResult pick = st::Click(origin.x + 40, origin.y + 3 * 25 + 12);
+            ASSERT_TRUE(pick) << st::Describe(pick);
+            ASSERT_TRUE(st::PumpUntil([&] { return ink.Tools().style.InkWidth == 8; }, 3000))
+                << "choosing Thick by a click did not set width 8";
+        } else {
+            st::Click(m.right + 200, m.bottom + 200);  // outside: closes the menu
+            st::PumpUntil([&] { return !IsWindowVisible(menu); }, 2000);
+        }
+    }
+    EXPECT_EQ(8, ink.Tools().style.InkWidth);
+}
+
+}  // namespace
+}  // namespace scriv
+
+int main(int argc, char** argv) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
