@@ -58,6 +58,7 @@ void ProcessStroke(InkHost& host, ShapeCollection& shapes, const StrokeRecordCop
             BuildInkShape(host, shapes, record, std::move(points), batch);
             return;
         case StrokeUse::Erase:
+            if (points.size() < 2) return;  // not a rectangle
             if (traits.eraseAfterDotHandling) {
                 double w = LineWeight(record.Width(), batch.zoom).value_or(0);
                 ApplyDotHandling(points, w, traits.dotStyle);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "annotate_loop.h"
 #include "ink_host.h"
 
 namespace fake {
@@ -41,7 +42,7 @@ private:
     Doc& doc_;
 };
 
-class Doc : public inkcore::InkHost, public inkcore::PropertyStore {
+class Doc : public inkcore::AnnotateHost, public inkcore::PropertyStore {
 public:
     explicit Doc(const inkcore::HostTraits& traits = inkcore::kWordTraits) : traits_(traits) {}
 
@@ -80,7 +81,10 @@ public:
     void Message(const std::string& text) override { messages.push_back(text); }
     bool AskYesNo(const std::string& q) override;
     int AskInkAction(const std::string& q) override;
-    void SetScreenUpdating(bool on) override { screenUpdating = on; }
+    void SetScreenUpdating(bool on) override {
+        screenUpdating = on;
+        Log(on ? "ScreenUpdating on" : "ScreenUpdating off");
+    }
     void ScreenRefresh() override {}
     void CollapseSelection() override { ++collapses; }
     void PumpMessages() override {}
@@ -103,6 +107,53 @@ public:
     bool AddString(const std::string& name) override;
 
     bool Fails(const std::string& op) const { return failing.count(op) != 0; }
+
+    // --- AnnotateHost, scripted
+    std::optional<int> version = 11;
+    bool inkableView = true;
+    std::string document = "Doc1";
+    bool stop = false;
+    int stopAfterTurns = -1;  // StopRequested answers true from this turn on (0-based)
+    int turns = 0;
+    int scratchEnabled = 0;
+    std::optional<inkcore::PointF> pageSize = inkcore::PointF{612, 792};
+    std::optional<inkcore::PixelRect> screenRect = inkcore::PixelRect{100, 50, 816, 1056};
+    std::optional<int> zoom = 100;
+    int flowMode = 0;
+    bool lineToolArmed = false;
+    std::vector<std::string>* log = nullptr;
+    void Log(const std::string& s) {
+        if (log) log->push_back(s);
+    }
+
+    std::optional<int> MajorVersion() override { return version; }
+    bool PrepareInkableView() override { return inkableView; }
+    void PrepareViewAfterSwitch() override { Log("PrepareViewAfterSwitch"); }
+    void RecordLastGoodView() override {}
+    void ViewGuard() override { ++turns; }
+    std::optional<std::string> DocumentIdentity() override { return document; }
+    bool StopRequested() override { return stop || (stopAfterTurns >= 0 && turns > stopAfterTurns); }
+    void EnableScratchUndo() override { ++scratchEnabled; }
+    std::optional<bool> ScreenUpdating() override { return screenUpdating; }
+    inkcore::CollectionPtr BatchShapes() override {
+        if (Fails("BatchShapes")) return nullptr;
+        return std::make_unique<Shapes>(*this);
+    }
+    inkcore::Calibration CalibrationFor(int major) override {
+        return major <= 8 ? inkcore::Calibration::Scribble : inkcore::Calibration::ReferenceShape;
+    }
+    void SelectLineTool() override {
+        lineToolArmed = true;
+        Log("SelectLineTool");
+    }
+    void SelectSelectionTool() override {
+        lineToolArmed = false;
+        Log("SelectSelectionTool");
+    }
+    std::optional<inkcore::PointF> PageSize() override { return pageSize; }
+    std::optional<inkcore::PixelRect> ShapeScreenRect(inkcore::HostShape&) override { return screenRect; }
+    std::optional<int> Zoom() override { return zoom; }
+    int BatchFlowMode(int) override { return flowMode; }
 
     std::vector<NodePtr> top;
     long polylines = 0;

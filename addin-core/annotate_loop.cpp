@@ -1,0 +1,178 @@
+#include "annotate_loop.h"
+
+#include "ink_names.h"
+#include "undo_list.h"
+#include "window_rules.h"
+
+namespace inkcore {
+
+namespace {
+
+class Session {
+public:
+    Session(AnnotateHost& h, CaptureLibrary& c, LoopPlatform& p, WindowHandle& t)
+        : host_(h), capture_(c), platform_(p), target_(t) {}
+
+    AnnotateResult Run() {
+        version_ = host_.MajorVersion().value_or(0);
+        platform_.ClearPreviousWindowProcUnlessInstalled();
+        if (!host_.PassesChecks()) return result_;
+        if (!host_.PrepareInkableView()) return result_;
+        target_ = platform_.FocusWindow();
+        if (capture_.SetInkCapture(target_, kCmdStart) == 0) return End();
+        result_.captured = true;
+        capture_.SetInkCapture(target_, kCmdPassOnOff);
+        platform_.SetCaptureWindow(target_);
+        top_ = platform_.TopWindowOf(target_);
+        platform_.Subclass(top_);
+        subclassed_ = true;
+        host_.RecordLastGoodView();
+        host_.EnableScratchUndo();
+        document_ = host_.DocumentIdentity();
+
+        for (;;) {
+            host_.ViewGuard();
+            int status = capture_.PollInkStatus(target_);
+            if (status == kStatusNotCapturing || status == kStatusExit) return End();
+            if (host_.StopRequested()) return End();
+            std::optional<std::string> doc = host_.DocumentIdentity();
+            if (doc && document_ && *doc != *document_) Retarget(*doc);
+            if (status == kStatusBatchReady && !Batch()) return End();
+            platform_.PumpMessages();
+            platform_.Sleep(kIdleSleepMs);
+        }
+    }
+
+private:
+    void Retarget(const std::string& doc) {
+        capture_.SetInkCapture(target_, kCmdStop);
+        target_ = platform_.FocusWindow();
+        platform_.SetCaptureWindow(target_);
+        platform_.Unsubclass(top_);
+        top_ = platform_.TopWindowOf(target_);
+        platform_.Subclass(top_);
+        capture_.SetInkCapture(target_, kCmdStart);
+        document_ = doc;
+        host_.PrepareViewAfterSwitch();
+        host_.RecordLastGoodView();
+    }
+
+    // One batch; false when annotation mode must end (the batch is then dropped).
+    bool Batch() {
+        host_.SetScreenUpdating(false);
+        BatchState b;
+        b.base = UndoBaseNumber(ReadListProperty(host_.Properties(), kUndoListProperty, true));
+        ImportedBatch batch = ImportBatch(capture_.GetInkData(target_));
+        CollectionPtr shapes = host_.BatchShapes();
+        capture_.SetInkCapture(target_, kCmdStop);
+        const long countBefore = shapes ? shapes->Count().value_or(0) : 0;
+
+        std::optional<ScreenPoint> ref = batch.ReferencePoint();
+        if (ref && shapes) {
+            if (!Calibrate(*shapes, *ref, countBefore)) {
+                host_.SetScreenUpdating(true);
+                result_.dropped = true;
+                return false;
+            }
+        } else if (capture_.SetInkCapture(target_, kCmdStart) == 0) {
+            // Nothing to calibrate with (no point, no shapes): only the capture is restarted.
+            host_.SetScreenUpdating(true);
+            result_.dropped = true;
+            return false;
+        }
+
+        b.zoom = host_.Zoom().value_or(0);
+        b.flowMode = host_.BatchFlowMode(version_);
+        if (shapes) {
+            for (size_t i = 0; i < batch.strokes.size(); ++i) {
+                ProcessStroke(host_, *shapes, batch.strokes[i], StrokePointList(batch, i, mapping_), b);
+            }
+            CloseBatch(host_, *shapes, b);
+        }
+        host_.SetScreenUpdating(true);
+        capture_.InkProcessed(target_);
+        ++result_.batches;
+        return true;
+    }
+
+    void AnchorClick(ScreenPoint ref) {
+        ScreenPoint c = platform_.ScreenToClient(target_, ref);
+        uint32_t lp = MakeLParam(kAnchorClientX, c.y);
+        platform_.PostMouse(target_, kWmLButtonDown, 0, lp);
+        platform_.PostMouse(target_, kWmLButtonUp, 0, lp);
+        platform_.PumpMessages();
+    }
+
+    bool Calibrate(ShapeCollection& shapes, ScreenPoint ref, long countBefore) {
+        if (host_.CalibrationFor(version_) == Calibration::Scribble) {
+            bool drawn = false;
+            for (int attempt = 1; attempt <= kMaxScribbleAttempts && !drawn; ++attempt) {
+                if (attempt > 1) platform_.Sleep(kScribbleRetryDelayMs);
+                AnchorClick(ref);
+                ScreenPoint p1 = platform_.ScreenToClient(target_, ref);
+                ScreenPoint p2 = platform_.ScreenToClient(target_, {ref.x + 10, ref.y + 10});
+                host_.SelectLineTool();
+                platform_.PostMouse(target_, kWmLButtonDown, 0, MakeLParam(p1.x, p1.y));
+                platform_.PostMouse(target_, kWmMouseMove, kMkLButton, MakeLParam(p2.x, p2.y));
+                platform_.PostMouse(target_, kWmLButtonUp, 0, MakeLParam(p2.x, p2.y));
+                host_.SelectSelectionTool();
+                platform_.PumpMessages();
+                drawn = shapes.Count().value_or(countBefore) != countBefore;
+            }
+            // The bound on the retries: the batch is dropped and annotation mode ends.
+            if (!drawn) return false;
+            if (capture_.SetInkCapture(target_, kCmdStart) == 0) return false;
+            if (ShapePtr line = shapes.Item(shapes.Count().value_or(0))) {
+                if (auto v = line->Vertices(); v && !v->empty()) {
+                    mapping_ = ScribbleMapping(ref, v->front(), v->back());
+                }
+                line->Delete();
+            }
+            return true;
+        }
+        AnchorClick(ref);
+        if (capture_.SetInkCapture(target_, kCmdStart) == 0) return false;
+        std::optional<PointF> page = host_.PageSize();
+        if (!page) return true;  // the mapping keeps its values
+        if (ShapePtr probe = shapes.AddPolyline({{0, 0}, {page->x, page->y}})) {
+            std::optional<PixelRect> r = host_.ShapeScreenRect(*probe);
+            probe->Delete();
+            if (r) {
+                mapping_ = ReferenceShapeMapping(page->x, page->y, r->left, r->top, r->width,
+                                                 r->height, mapping_);
+            }
+        }
+        return true;
+    }
+
+    AnnotateResult End() {
+        capture_.SetInkCapture(target_, kCmdStop);
+        if (subclassed_) platform_.Unsubclass(top_);
+        platform_.SetFocusWindow(target_);
+        if (host_.ScreenUpdating() == std::optional<bool>(false)) {
+            host_.SetScreenUpdating(true);
+            host_.ScreenRefresh();
+        }
+        return result_;
+    }
+
+    AnnotateHost& host_;
+    CaptureLibrary& capture_;
+    LoopPlatform& platform_;
+    WindowHandle& target_;
+    WindowHandle top_ = 0;
+    bool subclassed_ = false;
+    int version_ = 0;
+    std::optional<std::string> document_;
+    Mapping mapping_;
+    AnnotateResult result_;
+};
+
+}  // namespace
+
+AnnotateResult RunAnnotate(AnnotateHost& host, CaptureLibrary& capture, LoopPlatform& platform,
+                           WindowHandle& targetWindow) {
+    return Session(host, capture, platform, targetWindow).Run();
+}
+
+}  // namespace inkcore

@@ -1,0 +1,340 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <deque>
+
+#include "annotate_loop.h"
+#include "fake_host.h"
+#include "ink_names.h"
+#include "undo_list.h"
+#include "window_rules.h"
+
+using namespace inkcore;
+using Log = std::vector<std::string>;
+
+namespace {
+
+constexpr WindowHandle kPane = 0x100, kTop = 0x10, kPane2 = 0x200, kTop2 = 0x20;
+
+// A batch in the capture library's memory layout.
+struct Batch {
+    std::vector<ScreenPoint> points;
+    std::vector<uint8_t> records;
+    uint8_t header[8]{};
+    explicit Batch(const std::vector<std::vector<ScreenPoint>>& strokes) {
+        size_t total = 0;
+        for (auto& s : strokes) total += s.size() + 2;
+        points.reserve(total);
+        records.assign(strokes.size() * 40, 0);
+        for (size_t i = 0; i < strokes.size(); ++i) {
+            uint8_t* r = &records[i * 40];
+            uint32_t addr = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(points.data() + points.size()));
+            points.push_back({10000, 10000});
+            for (auto p : strokes[i]) points.push_back(p);
+            points.push_back({-10000, -10000});
+            int32_t n = static_cast<int32_t>(strokes[i].size() + 2);
+            std::memcpy(r, &addr, 4);
+            std::memcpy(r + 4, &n, 4);
+            r[12] = 4;    // width
+            r[24] = 255;  // opaque
+        }
+        uint32_t raddr = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(records.data()));
+        int32_t count = static_cast<int32_t>(strokes.size());
+        std::memcpy(header, &raddr, 4);
+        std::memcpy(header + 4, &count, 4);
+    }
+};
+
+class FakeCapture : public CaptureLibrary {
+public:
+    explicit FakeCapture(Log& l) : log(l) {}
+    Log& log;
+    std::deque<int> statuses;  // then kStatusExit
+    const Batch* batch = nullptr;
+    int startResult = 1;
+    int startsBeforeRefusal = -1;  // refuse command 1 after this many successes
+    int processed = 0;
+
+    int SetInkCapture(WindowHandle w, int c) override {
+        log.push_back("SetInkCapture " + std::to_string(w) + " " + std::to_string(c));
+        if (c != kCmdStart) return 1;
+        if (startsBeforeRefusal == 0) return 0;
+        if (startsBeforeRefusal > 0) --startsBeforeRefusal;
+        return startResult;
+    }
+    int PollInkStatus(WindowHandle) override {
+        if (statuses.empty()) return kStatusExit;
+        int s = statuses.front();
+        statuses.pop_front();
+        return s;
+    }
+    const void* GetInkData(WindowHandle) override {
+        log.push_back("GetInkData");
+        return batch ? batch->header : nullptr;
+    }
+    int InkProcessed(WindowHandle) override {
+        log.push_back("InkProcessed");
+        ++processed;
+        return 1;
+    }
+};
+
+// Client coordinates are screen minus (100, 50); the host's line tool turns a posted drag into a
+// line whose vertices are 0.75 points per pixel from the client origin.
+class FakePlatform : public LoopPlatform {
+public:
+    FakePlatform(Log& l, fake::Doc& d) : log(l), doc(d) {}
+    Log& log;
+    fake::Doc& doc;
+    WindowHandle focus = kPane;
+    bool hostDrawsLines = true;
+    int sleeps200 = 0;
+    ScreenPoint down{};
+
+    WindowHandle FocusWindow() override { return focus; }
+    void SetFocusWindow(WindowHandle w) override { log.push_back("SetFocus " + std::to_string(w)); }
+    WindowHandle TopWindowOf(WindowHandle w) override { return w == kPane ? kTop : kTop2; }
+    void ClearPreviousWindowProcUnlessInstalled() override {}
+    void SetCaptureWindow(WindowHandle) override {}
+    void Subclass(WindowHandle top) override { log.push_back("Subclass " + std::to_string(top)); }
+    void Unsubclass(WindowHandle top) override { log.push_back("Unsubclass " + std::to_string(top)); }
+    ScreenPoint ScreenToClient(WindowHandle, ScreenPoint p) override { return {p.x - 100, p.y - 50}; }
+    void PostMouse(WindowHandle, uint32_t m, uint32_t wp, uint32_t lp) override {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "Post %X %u %u,%u", m, wp, lp & 0xFFFF, lp >> 16);
+        log.push_back(buf);
+        ScreenPoint at{static_cast<int32_t>(lp & 0xFFFF), static_cast<int32_t>(lp >> 16)};
+        if (m == kWmLButtonDown) down = at;
+        if (m == kWmLButtonUp && doc.lineToolArmed && hostDrawsLines && !(at == down)) {
+            auto n = std::make_shared<fake::Node>();
+            n->name = "Line 99";
+            n->vertices = {{down.x * 0.75f, down.y * 0.75f}, {at.x * 0.75f, at.y * 0.75f}};
+            doc.top.push_back(n);
+        }
+    }
+    void PumpMessages() override {}
+    void Sleep(int ms) override {
+        if (ms == kScribbleRetryDelayMs) ++sleeps200;
+    }
+};
+
+struct Rig {
+    Log log;
+    fake::Doc doc;
+    FakeCapture capture{log};
+    FakePlatform platform{log, doc};
+    WindowHandle target = 0;
+    Rig() { doc.log = &log; }
+    AnnotateResult Run() { return RunAnnotate(doc, capture, platform, target); }
+    // The log from the first entry equal to `from` on, `n` entries.
+    Log Slice(const std::string& from, size_t n) const {
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i] == from) return Log(log.begin() + i, log.begin() + std::min(log.size(), i + n));
+        return {};
+    }
+};
+
+const Log kEndSequence = {"SetInkCapture 256 2", "Unsubclass 16", "SetFocus 256"};
+
+Log Tail(const Log& l, size_t n) { return Log(l.end() - std::min(n, l.size()), l.end()); }
+
+}  // namespace
+
+TEST(AnnotateLoop, RefusedStartsTouchNothing) {
+    Rig a;
+    a.doc.checksPass = false;
+    EXPECT_FALSE(a.Run().captured);
+    Rig b;
+    b.doc.inkableView = false;  // print preview
+    EXPECT_FALSE(b.Run().captured);
+    for (Rig* r : {&a, &b}) EXPECT_TRUE(r->log.empty());
+}
+
+TEST(AnnotateLoop, CaptureRefusedEndsAtOnce) {
+    Rig r;
+    r.capture.startResult = 0;
+    AnnotateResult res = r.Run();
+    EXPECT_FALSE(res.captured);
+    EXPECT_EQ(r.log, (Log{"SetInkCapture 256 1", "SetInkCapture 256 2", "SetFocus 256"}))
+        << "no subclass to remove";
+    EXPECT_EQ(r.target, kPane);
+    EXPECT_EQ(r.doc.scratchEnabled, 0);
+}
+
+TEST(AnnotateLoop, EndsOnExitNotCapturingOrStopFlag) {
+    struct Case {
+        const char* what;
+        std::deque<int> statuses;
+        int stopAfterTurns;
+        int turns;  // view guards run
+    } cases[] = {
+        {"exit from the control panel", {kStatusIdle, kStatusPending, kStatusExit}, -1, 3},
+        {"window gone", {kStatusIdle, kStatusNotCapturing}, -1, 2},
+        {"bStart cleared", {kStatusIdle, kStatusIdle, kStatusIdle, kStatusIdle}, 1, 2},
+    };
+    for (const auto& c : cases) {
+        Rig r;
+        r.capture.statuses = c.statuses;
+        r.doc.stopAfterTurns = c.stopAfterTurns;
+        AnnotateResult res = r.Run();
+        EXPECT_TRUE(res.captured) << c.what;
+        EXPECT_EQ(r.doc.turns, c.turns) << c.what;
+        EXPECT_EQ(Tail(r.log, 3), kEndSequence) << c.what;
+        EXPECT_EQ(r.log[0], "SetInkCapture 256 1");
+        EXPECT_EQ(r.log[1], "SetInkCapture 256 6") << "pass-on off";
+        EXPECT_EQ(r.log[2], "Subclass 16");
+        EXPECT_EQ(r.doc.scratchEnabled, 1);
+        EXPECT_TRUE(r.doc.screenUpdating);
+    }
+}
+
+TEST(AnnotateLoop, BatchWithTheReferenceShape) {
+    Rig r;
+    r.doc.SetProp(kUndoListProperty, "12|");
+    // Screen (200, 150) is page (75, 75) at 0.75 points per pixel from (100, 50).
+    Batch b({{{200, 150}, {240, 190}, {300, 250}}, {{400, 150}, {400, 150}}});
+    r.capture.batch = &b;
+    r.capture.statuses = {kStatusIdle, kStatusBatchReady, kStatusIdle};
+    AnnotateResult res = r.Run();
+    EXPECT_EQ(res.batches, 1);
+    EXPECT_EQ(r.capture.processed, 1);
+
+    // The order of one batch turn.
+    const Log want = {
+        "ScreenUpdating off",
+        "GetInkData",
+        "SetInkCapture 256 2",
+        "Post 201 0 15,100",  // anchor click at client x 15, the ink's height
+        "Post 202 0 15,100",
+        "SetInkCapture 256 1",
+        // shapes are made here; CloseBatch's sweep switches screen updating off and on
+        "ScreenUpdating off",
+        "ScreenUpdating on",
+        "ScreenUpdating on",
+        "InkProcessed",
+    };
+    EXPECT_EQ(r.Slice("ScreenUpdating off", want.size()), want);
+
+    auto g = r.doc.Find("AnnotateInk15");
+    ASSERT_TRUE(g);
+    ASSERT_EQ(g->items.size(), 2u);
+    auto& v = g->items[0]->vertices;
+    ASSERT_EQ(v.size(), 3u);
+    EXPECT_FLOAT_EQ(v[0].x, 75);
+    EXPECT_FLOAT_EQ(v[0].y, 75);
+    EXPECT_FLOAT_EQ(v[2].x, 150);
+    EXPECT_FLOAT_EQ(v[2].y, 150);
+    EXPECT_EQ(g->items[1]->name, "AnnotateInk14");
+    EXPECT_EQ(r.doc.Prop(kUndoListProperty), "15|12|");
+    EXPECT_EQ(r.doc.TopNames(), (Log{"AnnotateInk15"})) << "the reference polyline is gone";
+}
+
+TEST(AnnotateLoop, ScribbleCalibrationInWord8) {
+    Rig r;
+    r.doc.version = 8;
+    Batch b({{{200, 150}, {300, 250}}});
+    r.capture.batch = &b;
+    r.capture.statuses = {kStatusBatchReady};
+    r.Run();
+    const Log want = {
+        "Post 201 0 15,100", "Post 202 0 15,100",  // anchor
+        "SelectLineTool",    "Post 201 0 100,100", "Post 200 1 110,110", "Post 202 0 110,110",
+        "SelectSelectionTool", "SetInkCapture 256 1",
+    };
+    EXPECT_EQ(r.Slice("Post 201 0 15,100", want.size()), want);
+    // Relative mapping: the reference point lands on the line's first vertex.
+    auto s = r.doc.Find("AnnotateInk1");
+    ASSERT_TRUE(s);
+    EXPECT_FLOAT_EQ(s->vertices[0].x, 75);
+    EXPECT_FLOAT_EQ(s->vertices[0].y, 75);
+    EXPECT_FLOAT_EQ(s->vertices[1].x, 150);
+    EXPECT_FLOAT_EQ(s->vertices[1].y, 150);
+    EXPECT_FALSE(r.doc.Find("Line 99")) << "the scribble is deleted";
+    EXPECT_EQ(r.platform.sleeps200, 0);
+}
+
+TEST(AnnotateLoop, ScribbleNeverDrawnDropsTheBatchAndEnds) {
+    Rig r;
+    r.doc.version = 8;
+    r.platform.hostDrawsLines = false;
+    Batch b({{{200, 150}, {300, 250}}});
+    r.capture.batch = &b;
+    r.capture.statuses = {kStatusBatchReady, kStatusIdle, kStatusIdle};
+    AnnotateResult res = r.Run();
+    EXPECT_TRUE(res.dropped);
+    EXPECT_EQ(r.platform.sleeps200, kMaxScribbleAttempts - 1);
+    EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "SelectLineTool"), kMaxScribbleAttempts);
+    EXPECT_EQ(r.capture.processed, 0) << "dropped without InkProcessed";
+    EXPECT_TRUE(r.doc.top.empty());
+    EXPECT_EQ(Tail(r.log, 3), kEndSequence);
+    EXPECT_TRUE(r.doc.screenUpdating);
+    EXPECT_EQ(r.capture.statuses.size(), 2u) << "annotation mode ended at once";
+}
+
+TEST(AnnotateLoop, RestartRefusedAfterCalibrationDropsTheBatch) {
+    for (int version : {8, 11}) {
+        Rig r;
+        r.doc.version = version;
+        r.capture.startsBeforeRefusal = 1;  // the first start succeeds, the restart is refused
+        Batch b({{{200, 150}, {300, 250}}});
+        r.capture.batch = &b;
+        r.capture.statuses = {kStatusBatchReady, kStatusIdle};
+        AnnotateResult res = r.Run();
+        EXPECT_TRUE(res.dropped) << version;
+        EXPECT_EQ(r.capture.processed, 0) << version;
+        EXPECT_EQ(Tail(r.log, 3), kEndSequence) << version;
+        EXPECT_TRUE(r.doc.screenUpdating) << version;
+    }
+}
+
+TEST(AnnotateLoop, EmptyOrMissingBatchIsStillAcknowledged) {
+    Batch empty({});
+    for (const Batch* b : {static_cast<const Batch*>(&empty), static_cast<const Batch*>(nullptr)}) {
+        Rig r;
+        r.capture.batch = b;
+        r.capture.statuses = {kStatusBatchReady};
+        AnnotateResult res = r.Run();
+        EXPECT_EQ(res.batches, 1);
+        EXPECT_EQ(r.capture.processed, 1);
+        EXPECT_TRUE(r.doc.top.empty());
+        EXPECT_EQ(r.doc.Prop(kUndoListProperty), "") << "created, nothing pushed";
+        EXPECT_NE(std::find(r.log.begin(), r.log.end(), "SetInkCapture 256 1"), r.log.end());
+    }
+}
+
+namespace {
+// Switches the active document and the focus when the given poll is made.
+struct SwitchingCapture : FakeCapture {
+    SwitchingCapture(Log& l, fake::Doc& d, FakePlatform& p, int at) : FakeCapture(l), doc(d), platform(p), switchAt(at) {}
+    fake::Doc& doc;
+    FakePlatform& platform;
+    int switchAt;
+    int polls = 0;
+    int PollInkStatus(WindowHandle w) override {
+        if (++polls == switchAt) {
+            doc.document = "Doc2";
+            platform.focus = kPane2;
+        }
+        return FakeCapture::PollInkStatus(w);
+    }
+};
+}  // namespace
+
+TEST(AnnotateLoop, DocumentSwitchMovesTheCapture) {
+    Rig r;
+    Batch b({{{200, 150}, {300, 250}}});
+    // Turn 1 idle; on turn 2 the user has switched documents and a batch is ready.
+    SwitchingCapture capture(r.log, r.doc, r.platform, 2);
+    capture.batch = &b;
+    capture.statuses = {kStatusIdle, kStatusBatchReady};
+    WindowHandle target = 0;
+    RunAnnotate(r.doc, capture, r.platform, target);
+
+    EXPECT_EQ(target, kPane2);
+    const Log want = {"SetInkCapture 256 2", "Unsubclass 16", "Subclass 32", "SetInkCapture 512 1",
+                      "PrepareViewAfterSwitch", "ScreenUpdating off", "GetInkData"};
+    EXPECT_EQ(r.Slice("SetInkCapture 256 2", want.size()), want)
+        << "the batch of the switching turn is imported after the switch";
+    EXPECT_EQ(Tail(r.log, 3), (Log{"SetInkCapture 512 2", "Unsubclass 32", "SetFocus 512"}));
+    EXPECT_EQ(capture.processed, 1);
+}
