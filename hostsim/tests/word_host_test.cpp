@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -404,6 +405,80 @@ TEST_F(WordHost, SeveralDocumentsEachWithItsWindow) {
     settle();
     EXPECT_EQ(app.obj(L"Documents").i(L"Count"), 1);
     EXPECT_FALSE(IsWindow(pane2));
+}
+
+// Registers the stand-in add-in class under a ProgID of its own for the duration of a test.
+struct FakeAddinRegistration {
+    static constexpr const wchar_t* kClsid = L"{5C0B4E61-8F7A-4C22-9E3D-2A6B1F0C9D47}";
+    static constexpr const wchar_t* kProgId = L"HostSimTest.FakeAddin";
+    bool ok = false;
+    static bool set(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+        HKEY k;
+        if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr)) return false;
+        LONG r = RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        RegCloseKey(k);
+        return r == ERROR_SUCCESS;
+    }
+    FakeAddinRegistration() {
+        std::wstring clsidKey = std::wstring(L"CLSID\\") + kClsid;
+        ok = set(clsidKey + L"\\InprocServer32", nullptr, exeDir() + L"\\hostsim_fake_addin.dll") &&
+             set(clsidKey + L"\\InprocServer32", L"ThreadingModel", L"Apartment") &&
+             set(std::wstring(kProgId) + L"\\CLSID", nullptr, kClsid);
+    }
+    ~FakeAddinRegistration() {
+        std::wstring clsidKey = std::wstring(L"CLSID\\") + kClsid;
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, (clsidKey + L"\\InprocServer32").c_str());
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, clsidKey.c_str());
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, (std::wstring(kProgId) + L"\\CLSID").c_str());
+        RegDeleteKeyW(HKEY_CLASSES_ROOT, kProgId);
+    }
+};
+
+TEST_F(WordHost, MacrosPassTheFlagsByReference) {
+    FakeAddinRegistration reg;
+    ASSERT_TRUE(reg.ok);
+    ASSERT_EQ(ctl.put(L"MacroProgId", Var(FakeAddinRegistration::kProgId)), S_OK);
+    Obj props = doc.obj(L"CustomDocumentProperties");
+    auto noted = [&](const wchar_t* name) { return props.obj(L"Item", {Var(name)}).s(L"Value"); };
+    auto waitFor = [&](const std::function<bool()>& done) {
+        for (int k = 0; k < 100 && !done(); ++k) pumpFor(50);
+        return done();
+    };
+    // Annotate runs inside the host's message loop; the control calls still get through.
+    ASSERT_TRUE(ctl.call(L"RunMacro", {Var(L"Annotate")}).ok());
+    ASSERT_TRUE(waitFor([&] { return props.i(L"Count") >= 1; }));
+    EXPECT_EQ(noted(L"FakeAnnotateStarted"), L"start=1;undo=0");
+    EXPECT_NE(ctl.call(L"MacroRunning").value.toInt(), 0);
+    EXPECT_NE(ctl.call(L"Flag", {Var(L"bCanUndoScratch")}).value.toInt(), 0);  // set by the add-in
+    // The macro's stop flag changes while Annotate runs, and Annotate sees it.
+    ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bStart")}), S_OK);
+    ASSERT_TRUE(waitFor([&] { return ctl.call(L"MacroRunning").value.toInt() == 0; }));
+    EXPECT_EQ(noted(L"FakeAnnotateEnded"), L"stopped=1;looped");
+    nlohmann::json m = dump()["macros"];
+    EXPECT_EQ(m["completed"], 1);
+    EXPECT_EQ(m["lastResult"], 0);
+
+    // The other commands: the host object with the string or the flag by reference.
+    struct Case { const wchar_t* macro; const wchar_t* note; const wchar_t* value; } cases[] = {
+        {L"UndoInkQuick", L"FakeUndoInkQuick", L"bstr"},
+        {L"RedoInk", L"FakeRedoInk", L"bstr"},
+        {L"UndoScratchErase", L"FakeUndoScratchErase", L"flag=1"},
+    };
+    for (auto& c : cases) {
+        ASSERT_TRUE(ctl.call(L"RunMacro", {Var(c.macro)}).ok());
+        ASSERT_TRUE(waitFor([&] { return noted(c.note) != L"<error>"; })) << c.macro;
+        EXPECT_EQ(noted(c.note), c.value);
+    }
+    // A message box of the add-in is answered inside the host and recorded.
+    ASSERT_TRUE(ctl.call(L"QueueAnswer", {Var(IDOK)}).ok());
+    ASSERT_TRUE(ctl.call(L"RunMacro", {Var(L"UndoInk")}).ok());
+    ASSERT_TRUE(waitFor([&] { return noted(L"FakeUndoInk") == L"answered"; }));
+    nlohmann::json boxes = nlohmann::json::parse(ctl.call(L"Boxes").value.toUtf8());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["caption"], "Korvel Scrivlet");
+    EXPECT_EQ(boxes[0]["text"], "Action not available. No more ink to remove.");
+    EXPECT_EQ(boxes[0]["buttons"], "OK");
 }
 
 TEST_F(WordHost, ScreenshotWithInk) {
