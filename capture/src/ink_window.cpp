@@ -1,0 +1,250 @@
+#include "ink_window.h"
+
+#include <algorithm>
+
+#include "cursor_pixels.h"
+#include "hooks/hook_protocol.h"
+#include "wintab.h"
+
+namespace scriv {
+namespace {
+
+static_assert(sizeof(POINT) == sizeof(InkPoint), "points are passed to GDI as POINTs");
+
+// The screen's device context for one drawing call.
+class ScreenDC {
+public:
+    ScreenDC() : dc_(GetDC(nullptr)) {}
+    ~ScreenDC() {
+        if (dc_) ReleaseDC(nullptr, dc_);
+    }
+    ScreenDC(const ScreenDC&) = delete;
+    ScreenDC& operator=(const ScreenDC&) = delete;
+    operator HDC() const { return dc_; }
+
+private:
+    HDC dc_;
+};
+
+// A GDI object selected into a DC for one call; deleted afterwards unless it is a stock object.
+class Selected {
+public:
+    Selected(HDC dc, HGDIOBJ obj, bool owned = true)
+        : dc_(dc), obj_(obj), owned_(owned), old_(obj ? SelectObject(dc, obj) : nullptr) {}
+    ~Selected() {
+        if (old_) SelectObject(dc_, old_);
+        if (obj_ && owned_) DeleteObject(obj_);
+    }
+    Selected(const Selected&) = delete;
+    Selected& operator=(const Selected&) = delete;
+
+private:
+    HDC dc_;
+    HGDIOBJ obj_;
+    bool owned_;
+    HGDIOBJ old_;
+};
+
+int RopFor(const InkStyle& s) { return IsHighlighter(s.InkOpacity) ? R2_MASKPEN : R2_COPYPEN; }
+
+}  // namespace
+
+InkWindow::InkWindow(Tablet& tablet) : tablet_(tablet), core_(*this, *this) {}
+
+InkWindow::~InkWindow() {
+    Destroy();
+    FreeCursorResources();
+}
+
+BOOL InkWindow::OnInitDialog() {
+    // The control panel, once built, is created and placed here before the tool state is set.
+    core_.ResetTools();
+    return FALSE;
+}
+
+bool InkWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+    const HookMessages& m = InkMessages();
+    const uint32_t w = static_cast<uint32_t>(wp);
+    const int x = hookproto::PointX(static_cast<uint32_t>(lp));
+    const int y = hookproto::PointY(static_cast<uint32_t>(lp));
+    *result = 0;
+    if (msg == m.down && msg) {
+        core_.OnDown(w, x, y);
+    } else if (msg == m.move && msg) {
+        core_.OnMove(w, x, y);
+    } else if (msg == m.up && msg) {
+        core_.OnUp(w, x, y);
+    } else if (msg == m.penCursor && msg) {
+        core_.OnPenCursor(w);
+    } else if (msg == WM_TIMER && wp == kBatchTimerId) {
+        core_.OnBatchTimer();
+        return false;  // default processing
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void InkWindow::OnDestroy() {
+    KillTimer(Hwnd(), kBatchTimerId);
+    FreeCursorResources();
+}
+
+void InkWindow::FreeCursorResources() {
+    if (cursor_ && cursorOwned_) DestroyCursor(cursor_);
+    cursor_ = nullptr;
+    cursorOwned_ = false;
+    for (HBITMAP* b : {&colorBitmap_, &maskBitmap_, &monoMask_}) {
+        if (*b) DeleteObject(*b);
+        *b = nullptr;
+    }
+    colorBits_ = maskBits_ = nullptr;
+}
+
+// Drawing.
+
+void InkWindow::DrawSegment(const InkStyle& s, InkPoint from, InkPoint to) {
+    ScreenDC dc;
+    Selected pen(dc, CreatePen(PS_SOLID, s.InkWidth, s.InkColor));
+    SetBkMode(dc, TRANSPARENT);
+    SetROP2(dc, RopFor(s));
+    MoveToEx(dc, from.x, from.y, nullptr);
+    LineTo(dc, to.x, to.y);
+}
+
+void InkWindow::DrawDot(const InkStyle& s, InkPoint at) {
+    ScreenDC dc;
+    Selected pen(dc, CreatePen(PS_SOLID, s.InkWidth, s.InkColor));
+    Selected brush(dc, CreateSolidBrush(s.InkColor));
+    SetBkMode(dc, TRANSPARENT);
+    SetROP2(dc, RopFor(s));
+    if (s.InkWidth == 1)
+        SetPixel(dc, at.x, at.y, s.InkColor);
+    else
+        Ellipse(dc, at.x - 1, at.y - 1, at.x + 1, at.y + 1);
+}
+
+void InkWindow::XorFeedback(InkPoint a, InkPoint b) {
+    ScreenDC dc;
+    Selected pen(dc, CreatePen(PS_DOT, 1, 0xFF0000));
+    Selected brush(dc, GetStockObject(NULL_BRUSH), false);
+    SetROP2(dc, R2_XORPEN);
+    Rectangle(dc, std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y));
+}
+
+void InkWindow::GreyPolyline(const InkPoint* points, int count, int width) {
+    ScreenDC dc;
+    SetROP2(dc, R2_COPYPEN);
+    Selected pen(dc, CreatePen(PS_SOLID, width, kGreyColor));
+    Polyline(dc, reinterpret_cast<const POINT*>(points), count);
+}
+
+void InkWindow::RepaintAll() {
+    InvalidateRect(nullptr, nullptr, FALSE);
+    UpdateWindow(nullptr);
+}
+
+// Devices.
+
+void InkWindow::StartBatchTimer(unsigned ms) { SetTimer(Hwnd(), kBatchTimerId, ms, nullptr); }
+void InkWindow::StopBatchTimer() { KillTimer(Hwnd(), kBatchTimerId); }
+bool InkWindow::TabletPresent() { return Tablet::Present(); }
+void InkWindow::EnableTablet(bool enable) { tablet_.Enable(enable); }
+void InkWindow::SetPointerPos(int x, int y) { SetCursorPos(x, y); }
+void InkWindow::ShowPointer(bool show) { ShowCursor(show ? TRUE : FALSE); }
+void InkWindow::InjectLeftButtonUp() { mouse_event(MOUSEEVENTF_LEFTUP, 0, 0, 0, 0); }
+
+// Cursor.
+
+void InkWindow::SetToolCursor(bool rebuild) {
+    if (rebuild || !cursor_) BuildCursor();
+    SetCursor(cursor_ ? cursor_ : LoadCursor(nullptr, IDC_ARROW));
+}
+
+void InkWindow::BuildCursor() {
+    if (cursor_ && cursorOwned_) DestroyCursor(cursor_);
+    cursor_ = nullptr;
+    cursorOwned_ = false;
+    const ToolAttributes& t = core_.Tools();
+    if (t.ToolMode == kToolErase || t.ToolMode == kToolPenEraser) {
+        cursor_ = LoadCursorA(ui::ThisModule(), MAKEINTRESOURCEA(kEraserCursor));
+        return;
+    }
+    if (t.ToolMode != kToolInk) return;
+    cursorOwned_ = true;
+    if (!colorBitmap_ || !maskBitmap_ || !monoMask_) {
+        BITMAPINFO bi{};
+        bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        bi.bmiHeader.biWidth = kCursorSize;
+        bi.bmiHeader.biHeight = kCursorSize;  // bottom-up
+        bi.bmiHeader.biPlanes = 1;
+        bi.bmiHeader.biBitCount = 24;
+        bi.bmiHeader.biCompression = BI_RGB;
+        if (!colorBitmap_)
+            colorBitmap_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &colorBits_, nullptr, 0);
+        if (!maskBitmap_)
+            maskBitmap_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &maskBits_, nullptr, 0);
+        if (!monoMask_) monoMask_ = CreateBitmap(kCursorSize, kCursorSize, 1, 1, nullptr);
+    }
+    if (!colorBits_ || !maskBits_ || !monoMask_) {
+        cursorOwned_ = false;
+        return;
+    }
+    GdiFlush();
+    FillCursorPixels(t.style, static_cast<uint8_t*>(colorBits_), static_cast<uint8_t*>(maskBits_));
+    // White mask pixels become 1, black 0.
+    HDC src = CreateCompatibleDC(nullptr);
+    HDC dst = CreateCompatibleDC(nullptr);
+    if (src && dst) {
+        HGDIOBJ oldSrc = SelectObject(src, maskBitmap_);
+        HGDIOBJ oldDst = SelectObject(dst, monoMask_);
+        SetBkColor(src, RGB(255, 255, 255));
+        BitBlt(dst, 0, 0, kCursorSize, kCursorSize, src, 0, 0, SRCCOPY);
+        SelectObject(src, oldSrc);
+        SelectObject(dst, oldDst);
+    }
+    if (src) DeleteDC(src);
+    if (dst) DeleteDC(dst);
+    ICONINFO ii{};
+    ii.fIcon = FALSE;
+    ii.xHotspot = kCursorHotX;
+    ii.yHotspot = kCursorHotY;
+    ii.hbmMask = monoMask_;
+    ii.hbmColor = colorBitmap_;
+    cursor_ = reinterpret_cast<HCURSOR>(CreateIconIndirect(&ii));
+    if (!cursor_) cursorOwned_ = false;
+}
+
+void InkWindow::ReassertCursor(HWND target) {
+    if (panel_ && GetFocus() == panel_->Hwnd()) return;
+    POINT pt;
+    RECT rc;
+    if (!GetCursorPos(&pt) || !GetWindowRect(target, &rc)) return;
+    if (PtInRect(&rc, pt)) SetToolCursor(false);
+}
+
+// Control panel.
+
+void InkWindow::ShowPanel(bool show) {
+    if (panel_ && panel_->Hwnd()) ShowWindow(panel_->Hwnd(), show ? SW_SHOWNORMAL : SW_HIDE);
+}
+
+void InkWindow::MovePanelToStoredPosition() {
+    if (!panel_ || !panel_->Hwnd()) return;
+    DWORD value = 0xFFFFFFFF, size = sizeof(value), type = 0;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvel Software\\Scrivlet", 0, KEY_QUERY_VALUE,
+                      &key) == ERROR_SUCCESS) {
+        if (RegQueryValueExA(key, "PosXY", nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                             &size) != ERROR_SUCCESS || size != sizeof(value))
+            value = 0xFFFFFFFF;
+        RegCloseKey(key);
+    }
+    const int left = static_cast<int16_t>(value & 0xFFFF);
+    const int top = static_cast<int16_t>(value >> 16);
+    SetWindowPos(panel_->Hwnd(), nullptr, left, top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RedrawWindow(panel_->Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+}  // namespace scriv

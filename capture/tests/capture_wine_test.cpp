@@ -1,0 +1,626 @@
+// The capture library under Wine: the real DLLs bound by name, the real mouse hook, input made
+// at the X server, pixels read back from the screen.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "capture/ink_tools.h"
+#include "scriv/testing/modal.h"
+#include "scriv/testing/pump.h"
+#include "scriv/testing/screen.h"
+#include "scriv/testing/window.h"
+#include "scriv/testing/xinput.h"
+
+namespace st = scriv::testing;
+
+namespace {
+
+// The five exports, bound by name as the add-ins bind them.
+struct InkApi {
+    HMODULE dll = nullptr;
+    int(WINAPI* SetInkCapture)(HWND, int) = nullptr;
+    int(WINAPI* PollInkStatus)(HWND) = nullptr;
+    void*(WINAPI* GetInkData)(HWND) = nullptr;
+    void(WINAPI* GetInkDataString)(HWND, char*) = nullptr;
+    int(WINAPI* InkProcessed)(HWND) = nullptr;
+    // InklayerTest only.
+    void(WINAPI* SetTools)(const scriv::ToolAttributes*) = nullptr;
+    HCURSOR(WINAPI* Cursor)() = nullptr;
+
+    template <typename F>
+    void Bind(F& f, const char* name) {
+        f = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(dll, name)));
+    }
+    bool Load(const char* name) {
+        dll = LoadLibraryA(name);
+        if (!dll) return false;
+        Bind(SetInkCapture, "SetInkCapture");
+        Bind(PollInkStatus, "PollInkStatus");
+        Bind(GetInkData, "GetInkData");
+        Bind(GetInkDataString, "GetInkDataString");
+        Bind(InkProcessed, "InkProcessed");
+        Bind(SetTools, "InkTestSetTools");
+        Bind(Cursor, "InkTestCursor");
+        return SetInkCapture && PollInkStatus && GetInkData && GetInkDataString && InkProcessed;
+    }
+};
+
+// A handed-out batch as the add-ins read it: raw bytes at fixed offsets.
+struct RawRecord {
+    int32_t pointCount = 0;
+    uint32_t color = 0;
+    uint8_t width = 0, byte13 = 0, erased = 0;
+    uint32_t tip = 0;
+    uint8_t opacity = 0;
+    int32_t commandKind = 0;
+    uint8_t eraseSize = 0, kind = 0;
+    std::vector<POINT> real;
+    bool markers = false;
+};
+
+template <typename T>
+T At(const void* base, size_t offset) {
+    T v;
+    std::memcpy(&v, static_cast<const uint8_t*>(base) + offset, sizeof v);
+    return v;
+}
+
+std::vector<RawRecord> ReadBatch(const void* header) {
+    std::vector<RawRecord> out;
+    const void* records = At<const void*>(header, 0);
+    const int32_t count = At<int32_t>(header, 4);
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* r = static_cast<const uint8_t*>(records) + 40 * i;
+        RawRecord rec;
+        const void* pts = At<const void*>(r, 0);
+        rec.pointCount = At<int32_t>(r, 4);
+        rec.color = At<uint32_t>(r, 8);
+        rec.width = r[12];
+        rec.byte13 = r[13];
+        rec.erased = r[14];
+        rec.tip = At<uint32_t>(r, 16);
+        rec.opacity = r[24];
+        rec.commandKind = At<int32_t>(r, 28);
+        rec.eraseSize = r[32];
+        rec.kind = r[36];
+        for (int k = 0; k < rec.pointCount; ++k) {
+            POINT p{At<int32_t>(pts, 8 * k), At<int32_t>(pts, 8 * k + 4)};
+            if (k == 0)
+                rec.markers = p.x == 10000 && p.y == 10000;
+            else if (k == rec.pointCount - 1)
+                rec.markers = rec.markers && p.x == -10000 && p.y == -10000;
+            else
+                rec.real.push_back(p);
+        }
+        out.push_back(rec);
+    }
+    return out;
+}
+
+std::string Str(const std::vector<POINT>& pts) {
+    std::string s;
+    for (POINT p : pts) s += "(" + std::to_string(p.x) + "," + std::to_string(p.y) + ")";
+    return s;
+}
+
+// Target window whose WM_PAINT repaints its whole client area, as a document window does.
+// Optional black band for the highlighter test.
+struct Document {
+    RECT black{0, 0, 0, 0};  // client coordinates
+    st::RecordingWindow win;
+    explicit Document(RECT screen) : win(screen, "ink target") {
+        win.handler = [this](UINT msg, WPARAM, LPARAM, LRESULT* result) {
+            if (msg != WM_PAINT) return false;
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(win.hwnd(), &ps);
+            RECT rc;
+            GetClientRect(win.hwnd(), &rc);
+            FillRect(dc, &rc, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            FillRect(dc, &black, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+            EndPaint(win.hwnd(), &ps);
+            *result = 0;
+            return true;
+        };
+        InvalidateRect(win.hwnd(), nullptr, TRUE);
+        UpdateWindow(win.hwnd());
+        st::PumpFor(50);
+    }
+    HWND hwnd() const { return win.hwnd(); }
+    size_t Downs() const { return win.Count(WM_LBUTTONDOWN); }
+};
+
+constexpr RECT kTargetRect{200, 150, 900, 650};
+constexpr RECT kOtherRect{950, 150, 1200, 450};
+
+class CaptureTest : public ::testing::Test {
+protected:
+    virtual const char* DllName() const { return "Inklayer.dll"; }
+
+    void SetUp() override {
+        ASSERT_TRUE(st::XDriver::Instance().Available()) << st::XDriver::Instance().LastError();
+        st::ReleaseAllButtons();
+        st::MoveTo(10, 1000);
+        ASSERT_TRUE(api.Load(DllName())) << DllName() << " error " << GetLastError();
+        target = std::make_unique<Document>(kTargetRect);
+        other = std::make_unique<Document>(kOtherRect);
+        st::PumpFor(50);
+    }
+    void TearDown() override {
+        st::ReleaseAllButtons();
+        if (target && api.SetInkCapture) api.SetInkCapture(target->hwnd(), 2);
+        target.reset();
+        other.reset();
+        st::PumpFor(20);
+        if (api.dll) FreeLibrary(api.dll);
+    }
+
+    HWND T() const { return target->hwnd(); }
+    int Poll() { return api.PollInkStatus(T()); }
+    bool WaitStatus(int s, DWORD ms = 3000) {
+        return st::PumpUntil([&] { return Poll() == s; }, ms);
+    }
+    void Start() {
+        ASSERT_EQ(api.SetInkCapture(T(), 1), 1);
+        ASSERT_EQ(api.SetInkCapture(T(), 6), 1);
+    }
+    // Down at path[0], a move to each further point, up at the last one.
+    void Stroke(const std::vector<POINT>& path) {
+        st::InputResult r = st::Drag(path);
+        ASSERT_TRUE(r) << st::Describe(r);
+    }
+    // What the add-in does on status 4: fetch, copy, acknowledge.
+    std::vector<RawRecord> TakeBatch(DWORD ms = 3000) {
+        if (!WaitStatus(4, ms)) {
+            ADD_FAILURE() << "no batch ready; status " << Poll();
+            return {};
+        }
+        void* b = api.GetInkData(T());
+        if (!b) {
+            ADD_FAILURE() << "GetInkData returned null on status 4";
+            return {};
+        }
+        std::vector<RawRecord> recs = ReadBatch(b);
+        EXPECT_EQ(api.InkProcessed(T()), 1);
+        EXPECT_EQ(Poll(), 1);
+        return recs;
+    }
+
+    InkApi api;
+    std::unique_ptr<Document> target, other;
+};
+
+TEST_F(CaptureTest, StrokesBecomeRecordsWithTheirPoints) {
+    Start();
+    struct Case {
+        const char* name;
+        std::vector<POINT> path;
+        std::vector<POINT> real;
+    };
+    const Case cases[] = {
+        {"down, three moves, up",
+         {{300, 300}, {310, 305}, {330, 320}, {360, 340}},
+         {{300, 300}, {330, 320}, {360, 340}, {360, 340}}},
+        {"click", {{400, 400}}, {{400, 400}, {400, 400}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stroke(c.path);
+        EXPECT_EQ(Poll(), 3);
+        std::vector<RawRecord> recs = TakeBatch();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(recs[0].pointCount, static_cast<int>(c.real.size()) + 2);
+        EXPECT_TRUE(recs[0].markers);
+        EXPECT_EQ(Str(recs[0].real), Str(c.real));
+        // The start-up tool state: black pen, width 1, rectangle tip, opaque.
+        EXPECT_EQ(recs[0].color, 0u);
+        EXPECT_EQ(recs[0].width, 1);
+        EXPECT_EQ(recs[0].byte13, 1);
+        EXPECT_EQ(recs[0].erased, 0);
+        EXPECT_EQ(recs[0].tip, 2u);
+        EXPECT_EQ(recs[0].opacity, 255);
+        EXPECT_EQ(recs[0].kind, 0);
+    }
+}
+
+TEST_F(CaptureTest, BatchTimerJoinsAndSplitsStrokes) {
+    Start();
+    // Half a second apart: one batch.
+    Stroke({{300, 300}, {320, 300}, {340, 310}});
+    st::PumpFor(500);
+    EXPECT_EQ(Poll(), 3);
+    Stroke({{300, 400}, {320, 400}, {340, 410}});
+    std::vector<RawRecord> recs = TakeBatch();
+    EXPECT_EQ(recs.size(), 2u);
+    // A second and a half apart, the add-in taking each batch as it becomes ready: two.
+    Stroke({{300, 300}, {320, 300}, {340, 310}});
+    DWORD t0 = GetTickCount();
+    recs = TakeBatch();
+    EXPECT_EQ(recs.size(), 1u);
+    EXPECT_GE(GetTickCount() - t0, 900u) << "the batch closes a second after the stroke";
+    const DWORD elapsed = GetTickCount() - t0;
+    if (elapsed < 1500) st::PumpFor(1500 - elapsed);
+    Stroke({{300, 400}, {320, 400}, {340, 410}});
+    recs = TakeBatch();
+    EXPECT_EQ(recs.size(), 1u);
+}
+
+TEST_F(CaptureTest, InputWhileABatchIsReadyOrOutIsLost) {
+    Start();
+    Stroke({{300, 300}, {320, 300}, {340, 310}});
+    ASSERT_TRUE(WaitStatus(4));
+    Stroke({{500, 300}, {520, 300}, {540, 310}});
+    EXPECT_EQ(Poll(), 4);
+    void* b = api.GetInkData(T());
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(api.GetInkData(T()), nullptr) << "second fetch";
+    Stroke({{500, 400}, {520, 400}, {540, 410}});
+    EXPECT_EQ(Poll(), 5);
+    std::vector<RawRecord> recs = ReadBatch(b);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].real[0].x, 300);
+    EXPECT_EQ(target->Downs(), 0u) << "the hook still takes the clicks away";
+    EXPECT_EQ(api.InkProcessed(T()), 1);
+    EXPECT_EQ(api.InkProcessed(T()), 0) << "acknowledged twice";
+    EXPECT_EQ(Poll(), 1);
+}
+
+TEST_F(CaptureTest, PassOnDecidesWhetherTheHostSeesTheClick) {
+    Start();
+    ASSERT_TRUE(st::Click(500, 500));
+    st::PumpFor(50);
+    EXPECT_EQ(target->Downs(), 0u) << "pass-on off";
+    EXPECT_EQ(Poll(), 3);
+    ASSERT_EQ(api.SetInkCapture(T(), 5), 1);
+    ASSERT_TRUE(st::Click(520, 500));
+    st::PumpFor(50);
+    EXPECT_EQ(target->Downs(), 1u) << "pass-on on";
+    std::vector<RawRecord> recs = TakeBatch();
+    EXPECT_EQ(recs.size(), 2u) << "both clicks were captured";
+}
+
+TEST_F(CaptureTest, AnywhereCapturesOverOtherWindowsAndResumeResetsFlags) {
+    Start();
+    ASSERT_TRUE(st::Click(1000, 300));
+    st::PumpFor(50);
+    EXPECT_EQ(other->Downs(), 1u) << "anywhere off: another window's click passes";
+    EXPECT_EQ(Poll(), 1);
+    ASSERT_EQ(api.SetInkCapture(T(), 7), 1);
+    ASSERT_EQ(api.SetInkCapture(T(), 5), 1);
+    ASSERT_TRUE(st::Click(1010, 300));
+    st::PumpFor(50);
+    EXPECT_EQ(Poll(), 3) << "anywhere on: captured";
+    EXPECT_EQ(other->Downs(), 2u) << "and passed on";
+    std::vector<RawRecord> recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].real[0].x, 1010);
+
+    // Suspend and resume: both flags are off again.
+    EXPECT_EQ(api.SetInkCapture(T(), 3), 0);
+    ASSERT_TRUE(st::Click(500, 500));
+    st::PumpFor(50);
+    EXPECT_EQ(target->Downs(), 1u) << "suspended: no hook";
+    EXPECT_EQ(Poll(), 1);
+    EXPECT_EQ(api.SetInkCapture(T(), 4), 0);
+    ASSERT_TRUE(st::Click(1020, 300));
+    ASSERT_TRUE(st::Click(510, 500));
+    st::PumpFor(50);
+    EXPECT_EQ(other->Downs(), 3u);
+    EXPECT_EQ(target->Downs(), 1u) << "pass-on is off after resume";
+    recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 1u) << "anywhere is off after resume";
+    EXPECT_EQ(recs[0].real[0].x, 510);
+}
+
+TEST_F(CaptureTest, DestroyedTargetEndsCaptureAndRemovesTheHook) {
+    Start();
+    ASSERT_EQ(api.SetInkCapture(T(), 7), 1);  // anywhere: a live hook would take every click
+    HWND old = T();
+    target.reset();
+    EXPECT_EQ(api.PollInkStatus(old), 6);
+    EXPECT_EQ(api.PollInkStatus(old), 6);
+    ASSERT_TRUE(st::Click(1000, 300));
+    st::PumpFor(50);
+    EXPECT_EQ(other->Downs(), 1u) << "the hook is gone";
+    target = std::make_unique<Document>(kTargetRect);
+    EXPECT_EQ(api.SetInkCapture(T(), 1), 1) << "capture can start again";
+}
+
+TEST_F(CaptureTest, CommandGuards) {
+    HWND o = other->hwnd();
+    EXPECT_EQ(api.SetInkCapture(nullptr, 1), 0);
+    for (int cmd = 2; cmd <= 8; ++cmd) EXPECT_EQ(api.SetInkCapture(T(), cmd), 0) << "idle, cmd " << cmd;
+    Start();
+    struct Case {
+        HWND window;
+        int command;
+        int result;
+    };
+    const Case cases[] = {{T(), 1, 0}, {o, 1, 0}, {o, 2, 0}, {o, 3, 0}, {o, 4, 0}, {o, 5, 0},
+                          {o, 6, 0}, {o, 7, 0}, {o, 8, 0}, {T(), 0, 0}, {T(), 9, 0}, {T(), -1, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(api.SetInkCapture(c.window, c.command), c.result)
+            << (c.window == o ? "other" : "target") << " cmd " << c.command;
+    EXPECT_EQ(api.PollInkStatus(o), 6);
+    EXPECT_EQ(api.GetInkData(o), nullptr);
+    EXPECT_EQ(api.InkProcessed(o), 0);
+    char text[16] = "xxxx";
+    api.GetInkDataString(o, text);
+    EXPECT_STREQ(text, "");
+    // Capture still runs on the target.
+    Stroke({{300, 300}, {320, 300}, {340, 310}});
+    EXPECT_EQ(Poll(), 3);
+    EXPECT_EQ(TakeBatch().size(), 1u);
+    EXPECT_EQ(api.SetInkCapture(T(), 2), 1);
+    EXPECT_EQ(api.PollInkStatus(T()), 6);
+}
+
+TEST_F(CaptureTest, TooSmallAreaIsRefusedWithOneMessage) {
+    const int h = 2 * GetSystemMetrics(SM_CYVSCROLL);
+    Document small(RECT{300, 700, 700, 700 + h});
+    st::ModalAnswerer answerer;
+    HWND owner = nullptr;
+    answerer.Queue(IDOK, [&](HWND box) { owner = GetWindow(box, GW_OWNER); });
+    EXPECT_EQ(api.SetInkCapture(small.hwnd(), 1), 0);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    const st::ModalRecord& m = answerer.Seen()[0];
+    EXPECT_TRUE(m.messageBox);
+    EXPECT_EQ(m.caption, "Korvel Scrivlet");
+    EXPECT_EQ(m.text,
+              "Action not available. Ink is not supported at this location or the document area "
+              "is too small.");
+    EXPECT_EQ(m.ButtonTexts(), "OK");
+    ASSERT_NE(owner, nullptr);
+    char cls[32] = "";
+    GetClassNameA(owner, cls, sizeof cls);
+    EXPECT_STREQ(cls, "#32770") << "owned by the hidden ink window";
+    EXPECT_FALSE(IsWindowVisible(owner));
+    EXPECT_EQ(api.PollInkStatus(small.hwnd()), 6) << "target cleared";
+    EXPECT_EQ(api.SetInkCapture(T(), 1), 1);
+    EXPECT_EQ(answerer.Seen().size(), 1u);
+}
+
+TEST_F(CaptureTest, TextFormOfAHandedOutBatch) {
+    Start();
+    Stroke({{300, 300}, {301, 301}, {310, 302}});
+    Stroke({{400, 400}});
+    ASSERT_TRUE(WaitStatus(4));
+    std::vector<char> text(1 << 16, 'x');
+    api.GetInkDataString(T(), text.data());
+    EXPECT_STREQ(text.data(), "[300,300;310,302;310,302;][400,400;400,400;]");
+    EXPECT_EQ(Poll(), 5);
+    EXPECT_EQ(api.InkProcessed(T()), 1);
+}
+
+// Live ink on the screen.
+class CapturePixels : public CaptureTest {
+protected:
+    const char* DllName() const override { return "InklayerTest.dll"; }
+    void SetTools(uint32_t color, int width, int opacity, int mode = scriv::kToolInk) {
+        scriv::ToolAttributes t;
+        t.style.InkColor = color;
+        t.style.InkWidth = static_cast<uint8_t>(width);
+        t.style.InkOpacity = static_cast<uint8_t>(opacity);
+        t.ToolMode = mode;
+        ASSERT_NE(api.SetTools, nullptr);
+        api.SetTools(&t);
+    }
+    int CountColor(RECT r, COLORREF c) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) n += st::ScreenPixel(x, y) == c;
+        return n;
+    }
+};
+
+TEST_F(CapturePixels, WidthOneClickSetsExactlyOnePixel) {
+    Start();
+    SetTools(RGB(255, 0, 0), 1, 255);
+    ASSERT_EQ(st::ScreenPixel(450, 350), RGB(255, 255, 255));
+    ASSERT_TRUE(st::Click(450, 350));
+    EXPECT_TRUE(st::WaitForPixel(450, 350, RGB(255, 0, 0)));
+    EXPECT_EQ(CountColor({440, 340, 461, 361}, RGB(255, 0, 0)), 1);
+    EXPECT_EQ(CountColor({440, 340, 461, 361}, RGB(255, 255, 255)), 21 * 21 - 1);
+    // The add-in takes the batch: every window repaints and the live pixel is gone.
+    TakeBatch();
+    EXPECT_TRUE(st::WaitForPixel(450, 350, RGB(255, 255, 255)));
+}
+
+TEST_F(CapturePixels, HighlighterKeepsBlackAndPenCoversIt) {
+    target->black = {200, 100, 300, 300};  // screen x 400..500
+    InvalidateRect(T(), nullptr, TRUE);
+    UpdateWindow(T());
+    st::PumpFor(50);
+    Start();
+    SetTools(RGB(255, 255, 0), 9, 128);
+    Stroke({{350, 300}, {360, 300}, {450, 300}, {550, 300}});
+    st::PumpFor(50);
+    EXPECT_EQ(st::ScreenPixel(450, 300), RGB(0, 0, 0)) << "yellow AND black stays black";
+    EXPECT_EQ(st::ScreenPixel(380, 300), RGB(255, 255, 0)) << "over white: yellow";
+    SetTools(RGB(255, 255, 0), 9, 255);
+    Stroke({{350, 350}, {360, 350}, {450, 350}, {550, 350}});
+    st::PumpFor(50);
+    EXPECT_EQ(st::ScreenPixel(450, 350), RGB(255, 255, 0)) << "a pen covers the black";
+    std::vector<RawRecord> recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 2u);
+    EXPECT_EQ(recs[0].opacity, 128);
+    EXPECT_EQ(recs[0].width, 9);
+    EXPECT_EQ(recs[0].color, static_cast<uint32_t>(RGB(255, 255, 0)));
+    EXPECT_EQ(recs[1].opacity, 255);
+}
+
+TEST_F(CapturePixels, ErasedPendingStrokeTurnsGrey) {
+    Start();
+    SetTools(RGB(0, 0, 255), 6, 255);
+    Stroke({{300, 300}, {310, 300}, {400, 380}, {500, 460}});
+    st::PumpFor(50);
+    ASSERT_EQ(st::ScreenPixel(400, 380), RGB(0, 0, 255));
+    SetTools(RGB(0, 0, 255), 6, 255, scriv::kToolErase);
+    Stroke({{380, 340}, {385, 345}, {420, 420}});
+    st::PumpFor(50);
+    EXPECT_EQ(st::ScreenPixel(400, 380), RGB(200, 200, 200)) << "greyed out";
+    EXPECT_EQ(st::ScreenPixel(480, 444), RGB(200, 200, 200)) << "the whole stroke";
+    std::vector<RawRecord> recs = TakeBatch(1000);
+    ASSERT_EQ(recs.size(), 1u) << "no command record";
+    EXPECT_EQ(recs[0].erased, 1);
+    // Over empty space the gesture becomes a command record.
+    Stroke({{700, 500}, {705, 505}, {600, 400}});
+    recs = TakeBatch(1000);
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].kind, 1);
+    EXPECT_EQ(recs[0].commandKind, 4);
+    EXPECT_EQ(recs[0].eraseSize, 1);
+    EXPECT_EQ(Str(recs[0].real), "(600,400)(700,500)");
+}
+
+TEST_F(CapturePixels, ToolCursorsAndNoLeakAcrossRebuilds) {
+    SetTools(RGB(255, 0, 0), 20, 255);
+    HCURSOR pen1 = api.Cursor();
+    ASSERT_NE(pen1, nullptr);
+    ICONINFO ii{};
+    ASSERT_TRUE(GetIconInfo(pen1, &ii));
+    EXPECT_FALSE(ii.fIcon);
+    EXPECT_EQ(ii.xHotspot, 12u);
+    EXPECT_EQ(ii.yHotspot, 14u);
+    // The colour image: the disc's centre in the pen colour, the wide rim grey.
+    HDC dc = GetDC(nullptr);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    uint32_t px[32 * 32] = {};
+    EXPECT_EQ(GetDIBits(dc, ii.hbmColor, 0, 32, px, &bi, DIB_RGB_COLORS), 32);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(px[17 * 32 + 12] & 0xFFFFFF, 0xFF0000u) << "centre, row 17 from the top (BGRA red)";
+    EXPECT_EQ(px[17 * 32 + 22] & 0xFFFFFF, 0xCDCDCDu) << "rim";
+    DeleteObject(ii.hbmColor);
+    DeleteObject(ii.hbmMask);
+
+    SetTools(RGB(255, 0, 0), 20, 255, scriv::kToolErase);
+    HCURSOR eraser = api.Cursor();
+    ASSERT_NE(eraser, nullptr);
+    ASSERT_TRUE(GetIconInfo(eraser, &ii));
+    EXPECT_EQ(ii.xHotspot, 12u);
+    EXPECT_EQ(ii.yHotspot, 12u);
+    BITMAP bm{};
+    GetObject(ii.hbmMask, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmWidth, 32);
+    DeleteObject(ii.hbmMask);
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    EXPECT_FALSE(GetIconInfo(pen1, &ii)) << "the built cursor is destroyed before a rebuild";
+
+    SetTools(RGB(0, 255, 0), 3, 255);
+    HCURSOR pen2 = api.Cursor();
+    SetTools(RGB(0, 255, 0), 3, 255, scriv::kToolErase);
+    EXPECT_EQ(api.Cursor(), eraser) << "the loaded eraser cursor is reused, never destroyed";
+    EXPECT_FALSE(GetIconInfo(pen2, &ii));
+    ASSERT_TRUE(GetIconInfo(eraser, &ii));
+    DeleteObject(ii.hbmMask);
+}
+
+// The second build's reactions.
+struct BuildCase {
+    const char* dll;
+    bool second;
+};
+
+class BothBuilds : public CaptureTest, public ::testing::WithParamInterface<BuildCase> {
+protected:
+    const char* DllName() const override { return GetParam().dll; }
+
+    // The hidden ink window of this thread (a dialog that is never shown).
+    HWND InkWindow() {
+        struct Find {
+            HWND found = nullptr;
+            static BOOL CALLBACK Proc(HWND h, LPARAM p) {
+                char cls[16] = "";
+                GetClassNameA(h, cls, sizeof cls);
+                if (!std::strcmp(cls, "#32770") && !IsWindowVisible(h)) {
+                    reinterpret_cast<Find*>(p)->found = h;
+                    return FALSE;
+                }
+                return TRUE;
+            }
+        } f;
+        EnumThreadWindows(GetCurrentThreadId(), &Find::Proc, reinterpret_cast<LPARAM>(&f));
+        return f.found;
+    }
+};
+
+TEST_P(BothBuilds, HeldMoveWithoutDownStartsAStroke) {
+    const bool second = GetParam().second;
+    // The button went down before the capture started; the moves come with it held.
+    ASSERT_TRUE(st::MoveTo(800, 300));
+    ASSERT_TRUE(st::Press());
+    Start();
+    ASSERT_TRUE(st::MoveTo(780, 310));
+    ASSERT_TRUE(st::MoveTo(760, 320));
+    ASSERT_TRUE(st::MoveTo(740, 330));
+    EXPECT_EQ(Poll(), second ? 2 : 1);
+    ASSERT_TRUE(st::Release());
+    if (second) {
+        std::vector<RawRecord> recs = TakeBatch();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(Str(recs[0].real), "(780,310)(740,330)(740,330)");
+    } else {
+        st::PumpFor(1200);
+        EXPECT_EQ(Poll(), 1);
+    }
+}
+
+TEST_P(BothBuilds, ReleasedMoveWhileDrawingEndsTheStroke) {
+    const bool second = GetParam().second;
+    Start();
+    // Down in the target, released outside it, back in with the button up.
+    ASSERT_TRUE(st::Drag({{600, 300}, {620, 300}, {700, 320}, {1000, 320}}));
+    ASSERT_TRUE(st::MoveTo(800, 330));
+    EXPECT_EQ(Poll(), second ? 3 : 2);
+    ASSERT_TRUE(st::MoveTo(810, 330));
+    if (second) {
+        std::vector<RawRecord> recs = TakeBatch();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(Str(recs[0].real), "(600,300)(700,320)(800,330)");
+    } else {
+        EXPECT_EQ(Poll(), 2);
+        ASSERT_TRUE(st::Click(820, 330));  // the next up ends it
+        EXPECT_EQ(TakeBatch().size(), 1u);
+    }
+}
+
+TEST_P(BothBuilds, PenStrokeEndReleasesTheSystemButtonInTheSecondBuild) {
+    const bool second = GetParam().second;
+    Start();
+    HWND ink = InkWindow();
+    ASSERT_NE(ink, nullptr);
+    const UINT down = RegisterWindowMessageA("UWM_MOUSELBD_MSG-7F5471CA-714A-40e8-B780-3A08DFBA8B24");
+    const UINT move = RegisterWindowMessageA("UWM_MOUSEMOVE_MSG-7F5471CA-714A-40e8-B780-3A08DFBA8B24");
+    const UINT up = RegisterWindowMessageA("UWM_MOUSELBU_MSG-7F5471CA-714A-40e8-B780-3A08DFBA8B24");
+    // The tablet driver's click through the mouse hook, then the pen hook's messages.
+    ASSERT_TRUE(st::MoveTo(500, 500));
+    ASSERT_TRUE(st::Press());
+    EXPECT_EQ(Poll(), 7);
+    SendMessageA(ink, down, 1, MAKELPARAM(505, 505));
+    SendMessageA(ink, move, 1, MAKELPARAM(510, 510));
+    SendMessageA(ink, up, 1, MAKELPARAM(515, 515));
+    EXPECT_EQ(Poll(), 3);
+    st::PumpFor(200);
+    EXPECT_EQ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0, !second)
+        << "the second build injects a left-button release";
+    st::ReleaseAllButtons();
+    std::vector<RawRecord> recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(Str(recs[0].real), "(500,500)(505,505)(510,510)(515,515)");
+    POINT pt;
+    GetCursorPos(&pt);
+    EXPECT_EQ(pt.x, 510) << "the pointer followed the pen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Capture, BothBuilds,
+                         ::testing::Values(BuildCase{"Inklayer.dll", false},
+                                           BuildCase{"Inklayer2.dll", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.second ? "Inklayer2" : "Inklayer");
+                         });
+
+}  // namespace
