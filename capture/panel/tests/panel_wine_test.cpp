@@ -429,7 +429,8 @@ TEST_F(Panel, WidthDialogSliderAndCancel) {
     const RECT panel = PanelRect();
     const int want[10] = {1, 2, 4, 6, 8, 10, 12, 14, 16, 18};
     for (int pos = 0; pos < 10; ++pos) {
-        int initialPos = -1;
+        int initialPos = -1, barRows = -1;
+        bool edgeIsClear = false;
         RECT dlgRect{};
         ink.Run([&] {
             st::ModalAnswerer answerer;
@@ -440,12 +441,23 @@ TEST_F(Panel, WidthDialogSliderAndCancel) {
                 SendMessageA(slider, TBM_SETPOS, TRUE, pos);
                 SendMessageA(dlg, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, pos),
                              reinterpret_cast<LPARAM>(slider));
+                UpdateWindow(dlg);
+                GdiFlush();
+                // The preview bar on the screen: black rows inside the frame, at its centre.
+                RECT f{};
+                GetWindowRect(GetDlgItem(dlg, 12112), &f);
+                const int x = (f.left + f.right) / 2;
+                barRows = 0;
+                for (int y = f.top + 1; y < f.bottom - 1; ++y) barRows += st::ScreenPixel(x, y) == 0;
+                edgeIsClear = st::ScreenPixel(f.left + 3, (f.top + f.bottom) / 2) != 0;
             });
             SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32720, 0);  // "More Widths..."
             ASSERT_EQ(1u, answerer.Seen().size());
             EXPECT_EQ("Width", answerer.Seen()[0].caption);
         });
         EXPECT_EQ(want[pos], ink.Tools().style.InkWidth) << "slider position " << pos;
+        EXPECT_EQ(want[pos], barRows) << "preview bar height at slider position " << pos;
+        EXPECT_TRUE(edgeIsClear) << "the bar is inset from the frame";
         if (pos == 0) {
             EXPECT_EQ(2, initialPos) << "a fresh profile opens at width 4";
             EXPECT_EQ(panel.left, dlgRect.left);
@@ -497,6 +509,61 @@ TEST_F(Panel, ColorDialogAnsweredByTheModalAnswerer) {
         SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32731, 0);  // cancelled "More Colors..."
     });
     EXPECT_EQ(0x0000FFu, ink.Tools().style.InkColor);
+}
+
+TEST_F(Panel, LongEntryNameWarnsWithoutOwner) {
+    ink.CreatePanel();
+    ink.Run([&] {
+        st::ModalAnswerer answerer;
+        HWND owner = reinterpret_cast<HWND>(1);
+        bool icon = false;
+        answerer.Queue(IDOK, [&](HWND box) {
+            owner = GetWindow(box, GW_OWNER);
+            for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+                icon |= (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+        });
+        ToolItem e;
+        ink.panel->Model().InitToolItem(e, kListPen, kEntryPen, 1, 255, 0, 0xFF, 3,
+                                        "Twenty-five characters!!", false);
+        ASSERT_EQ(1u, answerer.Seen().size());
+        const st::ModalRecord& r = answerer.Seen()[0];
+        EXPECT_TRUE(r.messageBox);
+        EXPECT_EQ("String Truncation Warning", r.caption);
+        EXPECT_EQ("The length of friendly name is greater than 20. Truncated.", r.text);
+        EXPECT_EQ("OK", r.ButtonTexts());
+        EXPECT_EQ(nullptr, owner);
+        EXPECT_TRUE(icon);
+        EXPECT_STREQ("Twenty-five characte", e.name);
+    });
+}
+
+TEST_F(Panel, TooltipShowsWhenThePointerRestsOnAButton) {
+    st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(300, 300));
+    ink.CreatePanel();
+    if (!st::XDriver::Instance().Available()) GTEST_SKIP() << "no X input driver";
+    st::ReleaseAllButtons();
+    HWND panel = ink.PanelHwnd();
+    ink.Run([&] { SetForegroundWindow(panel); });  // tooltips show for the active window only
+    HWND tb = Toolbar();
+    HWND tips = reinterpret_cast<HWND>(SendMessageA(tb, TB_GETTOOLTIPS, 0, 0));
+    struct Case { int id; const char* text; };
+    const Case cases[] = {{kCmdEraser, "Choose Eraser Tool"},
+                          {kCmdModeToggle, "Toggle between Ink-over-Text and Ink-over-Paper Mode"}};
+    for (const Case& c : cases) {
+        RECT b{};
+        SendMessageA(tb, TB_GETRECT, c.id, reinterpret_cast<LPARAM>(&b));
+        MapWindowPoints(tb, nullptr, reinterpret_cast<POINT*>(&b), 2);
+        st::MoveTo(b.left - 30, b.bottom + 40);
+        const st::InputResult res = st::MoveTo(b.left + 6, (b.top + b.bottom) / 2);
+        ASSERT_TRUE(res) << st::Describe(res);
+        char text[128] = {};
+        const bool shown = st::PumpUntil([&] {
+            if (!IsWindowVisible(tips)) return false;
+            GetWindowTextA(tips, text, sizeof text);
+            return std::strcmp(text, c.text) == 0;
+        }, 4000);
+        EXPECT_TRUE(shown) << "tooltip over " << c.id << " shows \"" << text << "\"";
+    }
 }
 
 // Finds the visible popup menu window.
