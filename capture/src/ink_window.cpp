@@ -6,6 +6,10 @@
 #include "hooks/hook_protocol.h"
 #include "wintab.h"
 
+#if SCRIV_WITH_PANEL
+#include "panel/control_panel.h"
+#endif
+
 namespace scriv {
 namespace {
 
@@ -52,13 +56,26 @@ int RopFor(const InkStyle& s) { return IsHighlighter(s.InkOpacity) ? R2_MASKPEN 
 InkWindow::InkWindow(Tablet& tablet) : tablet_(tablet), core_(*this, *this) {}
 
 InkWindow::~InkWindow() {
-    Destroy();
+    Destroy();  // the control panel, owned by this window, goes first
+    panel_ = nullptr;
+    panelObject_.reset();
     FreeCursorResources();
 }
 
 BOOL InkWindow::OnInitDialog() {
-    // The control panel, once built, is created and placed here before the tool state is set.
+#if SCRIV_WITH_PANEL
+    panelObject_ = std::make_unique<CDlgControlPanel>(*this);
+    if (panelObject_->Create(Hwnd())) {
+        panel_ = panelObject_.get();
+        panelObject_->PlaceAtCreation();
+    } else {
+        panelObject_.reset();
+    }
+#endif
     core_.ResetTools();
+#if SCRIV_WITH_PANEL
+    if (panelObject_) panelObject_->ApplyCurrentTool();
+#endif
     return FALSE;
 }
 
@@ -230,21 +247,11 @@ void InkWindow::ShowPanel(bool show) {
 }
 
 void InkWindow::MovePanelToStoredPosition() {
-    if (!panel_ || !panel_->Hwnd()) return;
-    DWORD value = 0xFFFFFFFF, size = sizeof(value), type = 0;
-    HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvel Software\\Scrivlet", 0, KEY_QUERY_VALUE,
-                      &key) == ERROR_SUCCESS) {
-        if (RegQueryValueExA(key, "PosXY", nullptr, &type, reinterpret_cast<BYTE*>(&value),
-                             &size) != ERROR_SUCCESS || size != sizeof(value))
-            value = 0xFFFFFFFF;
-        RegCloseKey(key);
-    }
-    const int left = static_cast<int16_t>(value & 0xFFFF);
-    const int top = static_cast<int16_t>(value >> 16);
-    SetWindowPos(panel_->Hwnd(), nullptr, left, top, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+#if SCRIV_WITH_PANEL
+    if (!panelObject_ || !panelObject_->Hwnd()) return;
+    panelObject_->MoveToStoredPosition();
     RedrawWindow(panel_->Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+#endif
 }
 
 }  // namespace scriv

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <memory>
+
 #include "capture/ink_tools.h"
 #include "ink_core.h"
 #include "ui/dialog.h"
@@ -11,6 +13,7 @@
 namespace scriv {
 
 class Tablet;
+class CDlgControlPanel;
 
 // Registered hook messages, set by the library's static initialisers.
 struct HookMessages {
@@ -32,9 +35,8 @@ public:
 
     InkCore& Core() { return core_; }
 
-    // The floating control panel, once it exists (created by this window).
+    // The floating control panel (created by this window when the library is built with it).
     ui::CDialog* Panel() const { return panel_; }
-    void AttachPanel(ui::CDialog* panel) { panel_ = panel; }
     void ShowPanel(bool show);
 
     // Before answering a status poll: the tool cursor while the pointer is over the target.
@@ -84,7 +86,8 @@ private:
     void* colorBits_ = nullptr;
     void* maskBits_ = nullptr;
     HBITMAP monoMask_ = nullptr;
-    ui::CDialog* panel_ = nullptr;
+    std::unique_ptr<CDlgControlPanel> panelObject_;
+    ui::CDialog* panel_ = nullptr;  // null while there is no panel window
 };
 
 }  // namespace scriv

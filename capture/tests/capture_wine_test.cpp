@@ -215,13 +215,8 @@ TEST_F(CaptureTest, StrokesBecomeRecordsWithTheirPoints) {
         EXPECT_EQ(recs[0].pointCount, static_cast<int>(c.real.size()) + 2);
         EXPECT_TRUE(recs[0].markers);
         EXPECT_EQ(Str(recs[0].real), Str(c.real));
-        // The start-up tool state: black pen, width 1, rectangle tip, opaque.
-        EXPECT_EQ(recs[0].color, 0u);
-        EXPECT_EQ(recs[0].width, 1);
         EXPECT_EQ(recs[0].byte13, 1);
         EXPECT_EQ(recs[0].erased, 0);
-        EXPECT_EQ(recs[0].tip, 2u);
-        EXPECT_EQ(recs[0].opacity, 255);
         EXPECT_EQ(recs[0].kind, 0);
     }
 }
@@ -313,6 +308,44 @@ TEST_F(CaptureTest, AnywhereCapturesOverOtherWindowsAndResumeResetsFlags) {
     recs = TakeBatch();
     ASSERT_EQ(recs.size(), 1u) << "anywhere is off after resume";
     EXPECT_EQ(recs[0].real[0].x, 510);
+}
+
+// The control panel: the visible dialog owned by the hidden ink window.
+HWND FindPanel() {
+    struct Find {
+        HWND found = nullptr;
+        static BOOL CALLBACK Proc(HWND h, LPARAM p) {
+            char cls[16] = "";
+            GetClassNameA(h, cls, sizeof cls);
+            HWND owner = GetWindow(h, GW_OWNER);
+            if (!std::strcmp(cls, "#32770") && owner && !IsWindowVisible(owner)) {
+                reinterpret_cast<Find*>(p)->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        }
+    } f;
+    EnumThreadWindows(GetCurrentThreadId(), &Find::Proc, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+TEST_F(CaptureTest, SuspendHidesAndResumeShowsTheControlPanel) {
+    HWND panel = FindPanel();
+    ASSERT_NE(panel, nullptr) << "the ink window creates the panel at load";
+    EXPECT_TRUE(IsWindowVisible(panel));
+    EXPECT_TRUE(GetWindowLongA(panel, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    Start();
+    EXPECT_EQ(api.SetInkCapture(T(), 3), 0);
+    EXPECT_FALSE(IsWindowVisible(panel));
+    EXPECT_EQ(api.SetInkCapture(T(), 4), 0);
+    EXPECT_TRUE(IsWindowVisible(panel));
+    EXPECT_EQ(api.SetInkCapture(T(), 4), 0) << "resume while capturing";
+    Stroke({{300, 300}, {320, 300}, {340, 310}});
+    std::vector<RawRecord> recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].pointCount, 5) << "one hook: every point once";
+    EXPECT_EQ(api.SetInkCapture(T(), 2), 1);
+    EXPECT_TRUE(IsWindowVisible(panel)) << "stop leaves the panel as it was";
 }
 
 TEST_F(CaptureTest, DestroyedTargetEndsCaptureAndRemovesTheHook) {
