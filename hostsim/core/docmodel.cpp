@@ -233,7 +233,8 @@ json Document::toJson(bool withUndo) const {
     j["surfaces"] = json::array();
     for (auto& sf : surfaces) {
         json js = {{"name", sf.name}, {"shapes", json::array()},
-                   {"colWidths", sf.colWidths}, {"rowHeights", sf.rowHeights}};
+                   {"colWidths", sf.colWidths}, {"rowHeights", sf.rowHeights},
+                   {"protectContents", sf.protectContents}, {"protectScenarios", sf.protectScenarios}};
         for (auto& s : sf.shapes) js["shapes"].push_back(shapeToJson(*s));
         j["surfaces"].push_back(js);
     }
@@ -283,6 +284,8 @@ bool Document::fromJson(const json& j, Document& d, std::string& error) {
             sf.name = js.value("name", std::string());
             sf.colWidths = js.value("colWidths", std::vector<double>{});
             sf.rowHeights = js.value("rowHeights", std::vector<double>{});
+            sf.protectContents = js.value("protectContents", false);
+            sf.protectScenarios = js.value("protectScenarios", false);
             for (auto& s : js.at("shapes")) sf.shapes.push_back(shapeFromJson(s));
             d.surfaces.push_back(std::move(sf));
         }

@@ -59,8 +59,9 @@ struct Shape {
 struct Surface {
     std::string name;
     std::vector<ShapePtr> shapes;   // top-level, in z-order
-    // Excel: cell grid (points); PowerPoint: slide size on the document.
+    // Excel: cell sizes in points where they differ from the default (0: default).
     std::vector<double> colWidths, rowHeights;
+    bool protectContents = false, protectScenarios = false;
 };
 
 struct CustomProperty {
@@ -105,6 +106,8 @@ struct Document {
     // Selection (Word: character positions; shapes selected by id).
     int32_t selStart = 0, selEnd = 0;
     std::vector<int> selectedShapes;
+    // Excel: the selected cells (active cell first) of the active sheet.
+    int32_t cellRow = 1, cellCol = 1, cellRow2 = 1, cellCol2 = 1;
 
     static constexpr size_t kUndoDepth = 100;
 

@@ -6,6 +6,8 @@
 namespace scriv::hostsim {
 
 void wordLeftClick(Host& h, Document& d, double cx, double cy);
+void excelLeftClick(Host& h, Document& d, double cx, double cy);
+bool excelLineDrag(Host& h, Document& d, double x0, double y0, double x1, double y1);
 bool wordLineDrag(Host& h, Document& d, double x0, double y0, double x1, double y1);
 
 const char* hostAppName(HostKind k) {
@@ -45,14 +47,20 @@ Host::Host(HostKind k, int version, HostEnv& e) : kind(k), env(e) {
 }
 
 ObjectPtr Host::application() {
-    if (!app_) app_ = makeWordApplication(*this);
+    if (!app_) app_ = kind == HostKind::Excel ? makeExcelApplication(*this) : makeWordApplication(*this);
     return app_;
 }
 
 std::shared_ptr<Document> Host::newDocument(const std::string& name) {
     auto d = std::make_shared<Document>();
-    d->name = name.empty() ? "Document" + std::to_string(++untitled) : name;
-    d->surfaces.push_back({"Body", {}, {}, {}});
+    const char* base = kind == HostKind::Excel ? "Book" : kind == HostKind::PowerPoint ? "Presentation" : "Document";
+    d->name = name.empty() ? base + std::to_string(++untitled) : name;
+    if (kind == HostKind::Excel) {
+        for (int k = 1; k <= 3; ++k) d->surfaces.push_back({"Sheet" + std::to_string(k), {}, {}, {}});
+        d->view.type = 1;
+    } else {
+        d->surfaces.push_back({"Body", {}, {}, {}});
+    }
     documents.push_back(d);
     env.opened(*d);
     activate(d);
@@ -119,10 +127,12 @@ std::shared_ptr<Document> Host::requireActive() {
 
 void Host::leftClick(Document& d, double cx, double cy) {
     if (kind == HostKind::Word) wordLeftClick(*this, d, cx, cy);
+    else if (kind == HostKind::Excel) excelLeftClick(*this, d, cx, cy);
 }
 
 bool Host::lineDrag(Document& d, double x0, double y0, double x1, double y1) {
     if (kind == HostKind::Word) return wordLineDrag(*this, d, x0, y0, x1, y1);
+    if (kind == HostKind::Excel) return excelLineDrag(*this, d, x0, y0, x1, y1);
     return false;
 }
 
@@ -132,6 +142,7 @@ nlohmann::json Host::dump() const {
     j["version"] = session.versionText();
     j["screenUpdating"] = screenUpdating;
     j["tool"] = tool == kToolLine ? "line" : "select";
+    j["sentKeys"] = sentKeys;
     j["startupPath"] = startupPath;
     j["normalTemplateSaved"] = normalTemplateSaved;
     j["activeDocument"] = active ? active->name : "";

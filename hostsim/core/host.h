@@ -67,6 +67,7 @@ public:
     std::vector<CommandBarEntry> commandBars;
     int tool = kToolSelect;
     int untitled = 0;
+    std::vector<std::string> sentKeys;   // Excel's SendKeys
 
     ObjectPtr application();
     std::shared_ptr<Document> newDocument(const std::string& name = "");
@@ -90,5 +91,6 @@ private:
 
 // Build the Application object of each host.
 ObjectPtr makeWordApplication(Host& h);
+ObjectPtr makeExcelApplication(Host& h);
 
 }  // namespace scriv::hostsim

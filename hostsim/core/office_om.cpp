@@ -170,6 +170,16 @@ const ClassInfo& ShapeObject::info() const {
                        changed(o, nullptr);
                        return Value{};
                    }),
+         member<S>("TopLeftCell", kGet,
+                   [](S& o, Call&) {
+                       if (o.host.kind != HostKind::Excel) failPlain(hr::kMemberNotFound);
+                       return excelCellOf(o.host, o.docPtr(), o.shape(), false);
+                   }),
+         member<S>("BottomRightCell", kGet,
+                   [](S& o, Call&) {
+                       if (o.host.kind != HostKind::Excel) failPlain(hr::kMemberNotFound);
+                       return excelCellOf(o.host, o.docPtr(), o.shape(), true);
+                   }),
          member<S>("Left", kGet, [](S& o, Call&) { auto s = o.shape(); s->updateBounds(); return Value::real(s->left, true); }),
          member<S>("Top", kGet, [](S& o, Call&) { auto s = o.shape(); s->updateBounds(); return Value::real(s->top, true); }),
          member<S>("Width", kGet, [](S& o, Call&) { auto s = o.shape(); s->updateBounds(); return Value::real(s->width, true); }),

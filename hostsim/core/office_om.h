@@ -169,5 +169,7 @@ std::vector<int> rangeIds(Document& d, std::vector<ShapePtr>& list, const Value&
 ShapePtr itemOf(std::vector<ShapePtr>& list, const Value& index);
 ShapePtr topOf(const ShapePtr& s);
 Value shapeValue(Host& h, const std::shared_ptr<Document>& d, const ShapePtr& s);
+// Excel: the cell under a shape's top-left or bottom-right corner.
+Value excelCellOf(Host& h, const std::shared_ptr<Document>& d, const ShapePtr& s, bool bottomRight);
 
 }  // namespace scriv::hostsim

@@ -31,6 +31,7 @@ struct Value {
 
     static Value missing() { return make(Kind::Missing); }
     static Value null() { return make(Kind::Null); }
+    static Value nothing() { return make(Kind::Object); }  // an object reference to no object
     static Value boolean(bool v) { Value r = make(Kind::Bool); r.b = v; return r; }
     static Value integer(int32_t v) { Value r = make(Kind::Int); r.i = v; return r; }
     static Value real(double v, bool single = false) {

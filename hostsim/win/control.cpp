@@ -218,6 +218,21 @@ const ClassInfo& Control::info() const {
          member<C>("ScrollY", kGet | kPut, [](C& o, Call& c) { return viewInt(o, c, &ViewState::scrollY, 0, 100000); }),
          member<C>("Protection", kGet | kPut, [](C& o, Call& c) { return docInt(o, c, &Document::protection, -1, 3); }),
          member<C>("PageCount", kGet | kPut, [](C& o, Call& c) { return docInt(o, c, &Document::pageCount, 1, 100); }),
+         member<C>("SheetProtection", kGet | kPut,  // Excel: 1 contents, 2 scenarios, 3 both
+                   [](C& o, Call& c) {
+                       Surface& sf = o.doc().surface();
+                       if (!c.isPut()) return Value::integer((sf.protectContents ? 1 : 0) | (sf.protectScenarios ? 2 : 0));
+                       int v = c.putInt();
+                       sf.protectContents = v & 1;
+                       sf.protectScenarios = v & 2;
+                       return Value{};
+                   }),
+         member<C>("AddCommandBar", kMethod,
+                   [](C& o, Call& c) {
+                       o.host().commandBars.push_back({c.strArg(0), false, 0, {}});
+                       return Value{};
+                   },
+                   {"Name"}),
          member<C>("PlainTextMail", kGet | kPut,
                    [](C& o, Call& c) {
                        if (!c.isPut()) return Value::boolean(o.doc().plainTextMail);

@@ -340,9 +340,8 @@ bool toVariant(const Value& v, VARIANT& out) {
             V_BSTR(&out) = SysAllocString(widen(v.s).c_str());
             return true;
         case Value::Kind::Object:
-            if (!v.obj) return false;
             V_VT(&out) = VT_DISPATCH;
-            V_DISPATCH(&out) = wrapObject(v.obj);
+            V_DISPATCH(&out) = v.obj ? wrapObject(v.obj) : nullptr;
             return true;
         case Value::Kind::Array: {
             if (v.dims.empty() || v.dims.size() > 2) return false;

@@ -4,6 +4,10 @@
 #include <cmath>
 #include <vector>
 
+#include <functional>
+#include <string>
+
+#include "excellayout.h"
 #include "wordlayout.h"
 
 namespace scriv::hostsim {
@@ -80,10 +84,16 @@ void strokeInto(HDC dc, const std::vector<POINT>& pts, int pw, COLORREF c, const
     }
 }
 
-void drawShape(Canvas& cv, Canvas& mask, const Shape& s, const WordLayout& l, int page) {
+// Drawing units to client pixels.
+struct Mapper {
+    std::function<void(double, double, double&, double&)> map;
+    double scale;
+};
+
+void drawShape(Canvas& cv, Canvas& mask, const Shape& s, const Mapper& l) {
     if (!s.visible) return;
     if (s.isGroup()) {
-        for (auto& it : s.items) drawShape(cv, mask, *it, l, page);
+        for (auto& it : s.items) drawShape(cv, mask, *it, l);
         return;
     }
     if (!s.line.visible || s.vertices.size() < 2) return;
@@ -91,13 +101,13 @@ void drawShape(Canvas& cv, Canvas& mask, const Shape& s, const WordLayout& l, in
     int minX = cv.w, minY = cv.h, maxX = 0, maxY = 0;
     for (auto& p : s.vertices) {
         double cx, cy;
-        l.toClient(page, p.x, p.y, cx, cy);
+        l.map(p.x, p.y, cx, cy);
         POINT q{static_cast<LONG>(std::lround(cx)), static_cast<LONG>(std::lround(cy))};
         pts.push_back(q);
         minX = std::min<int>(minX, q.x); maxX = std::max<int>(maxX, q.x);
         minY = std::min<int>(minY, q.y); maxY = std::max<int>(maxY, q.y);
     }
-    double weightPx = s.line.weight * l.scale();
+    double weightPx = s.line.weight * l.scale;
     int pw = std::max(1, static_cast<int>(std::lround(weightPx)));
     COLORREF c = static_cast<COLORREF>(s.line.rgb & 0xFFFFFF);
     double t = std::clamp(s.line.transparency, 0.0, 1.0);
@@ -128,10 +138,10 @@ void drawShape(Canvas& cv, Canvas& mask, const Shape& s, const WordLayout& l, in
         }
 }
 
-void selectionHandles(HDC dc, const Shape& s, const WordLayout& l, int page) {
+void selectionHandles(HDC dc, const Shape& s, const Mapper& l) {
     double x0, y0, x1, y1;
-    l.toClient(page, s.left, s.top, x0, y0);
-    l.toClient(page, s.left + s.width, s.top + s.height, x1, y1);
+    l.map(s.left, s.top, x0, y0);
+    l.map(s.left + s.width, s.top + s.height, x1, y1);
     int xs[2] = {static_cast<int>(x0) - 4, static_cast<int>(x1) + 4};
     int ys[2] = {static_cast<int>(y0) - 4, static_cast<int>(y1) + 4};
     for (int xi : xs)
@@ -173,15 +183,80 @@ void renderWord(Canvas& cv, Canvas& mask, Host& host, Document& d) {
     }
     // Floating shapes are not shown in normal and outline views.
     if (d.view.type == 1 || d.view.type == 2) return;
-    for (auto& sh : d.surface().shapes) drawShape(cv, mask, *sh, l, sh->page);
+    auto onPage = [&l](int page) {
+        return Mapper{[&l, page](double x, double y, double& cx, double& cy) { l.toClient(page, x, y, cx, cy); },
+                      l.scale()};
+    };
+    for (auto& sh : d.surface().shapes) drawShape(cv, mask, *sh, onPage(sh->page));
     for (int id : d.selectedShapes)
         if (auto sh = d.findById(id)) {
             sh->updateBounds();
             ShapePtr top = sh;
             while (auto p = top->parent.lock()) top = p;
-            selectionHandles(cv.dc, *sh, l, top->page);
+            selectionHandles(cv.dc, *sh, onPage(top->page));
         }
     (void)host;
+}
+
+std::wstring columnName(int c) {
+    std::wstring s;
+    for (; c > 0; c = (c - 1) / 26) s.insert(s.begin(), static_cast<wchar_t>(L'A' + (c - 1) % 26));
+    return s;
+}
+
+void renderExcel(Canvas& cv, Canvas& mask, Document& d) {
+    ExcelLayout l = ExcelLayout::of(d, cv.w, cv.h);
+    double s = l.scale();
+    fill(cv.dc, 0, 0, cv.w, cv.h, RGB(255, 255, 255));
+    int hw = static_cast<int>(ExcelLayout::kHeaderWidth), hh = static_cast<int>(ExcelLayout::kHeaderHeight);
+    fill(cv.dc, 0, 0, cv.w, hh, RGB(236, 233, 216));
+    fill(cv.dc, 0, 0, hw, cv.h, RGB(236, 233, 216));
+    SetBkMode(cv.dc, TRANSPARENT);
+    HGDIOBJ oldFont = SelectObject(cv.dc, GetStockObject(DEFAULT_GUI_FONT));
+    int lastCol = l.lastVisibleCol(), lastRow = l.lastVisibleRow();
+    double x0 = l.colLeft(l.firstCol), y0 = l.rowTop(l.firstRow);
+    for (int c = l.firstCol; c <= lastCol + 1 && c <= ExcelLayout::kMaxCol; ++c) {
+        int x = hw + static_cast<int>(std::lround((l.colLeft(c) - x0) * s));
+        fill(cv.dc, x, hh, x + 1, cv.h, RGB(208, 208, 208));
+        fill(cv.dc, x, 0, x + 1, hh, RGB(160, 160, 160));
+        int xr = hw + static_cast<int>(std::lround((l.colLeft(c + 1) - x0) * s));
+        RECT rc{x, 0, xr, hh};
+        std::wstring name = columnName(c);
+        DrawTextW(cv.dc, name.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    for (int r = l.firstRow; r <= lastRow + 1 && r <= ExcelLayout::kMaxRow; ++r) {
+        int y = hh + static_cast<int>(std::lround((l.rowTop(r) - y0) * s));
+        fill(cv.dc, hw, y, cv.w, y + 1, RGB(208, 208, 208));
+        fill(cv.dc, 0, y, hw, y + 1, RGB(160, 160, 160));
+        int yb = hh + static_cast<int>(std::lround((l.rowTop(r + 1) - y0) * s));
+        RECT rc{0, y, hw, yb};
+        std::wstring num = std::to_wstring(r);
+        DrawTextW(cv.dc, num.c_str(), -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    }
+    SelectObject(cv.dc, oldFont);
+    // The selected cells.
+    if (d.selectedShapes.empty()) {
+        double cx0, cy0, cx1, cy1;
+        l.toClient(l.colLeft(d.cellCol), l.rowTop(d.cellRow), cx0, cy0);
+        l.toClient(l.colLeft(d.cellCol2 + 1), l.rowTop(d.cellRow2 + 1), cx1, cy1);
+        int L = static_cast<int>(cx0), T = static_cast<int>(cy0), R = static_cast<int>(cx1), B = static_cast<int>(cy1);
+        fill(cv.dc, L - 1, T - 1, R + 2, T + 1, RGB(0, 0, 0));
+        fill(cv.dc, L - 1, B - 1, R + 2, B + 1, RGB(0, 0, 0));
+        fill(cv.dc, L - 1, T - 1, L + 1, B + 1, RGB(0, 0, 0));
+        fill(cv.dc, R - 1, T - 1, R + 1, B + 1, RGB(0, 0, 0));
+    }
+    Mapper m{[&l](double x, double y, double& cx, double& cy) { l.toClient(x, y, cx, cy); }, s};
+    // Shapes are clipped to the cell area.
+    HRGN clip = CreateRectRgn(hw, hh, cv.w, cv.h);
+    SelectClipRgn(cv.dc, clip);
+    for (auto& sh : d.surface().shapes) drawShape(cv, mask, *sh, m);
+    for (int id : d.selectedShapes)
+        if (auto sh = d.findById(id)) {
+            sh->updateBounds();
+            selectionHandles(cv.dc, *sh, m);
+        }
+    SelectClipRgn(cv.dc, nullptr);
+    DeleteObject(clip);
 }
 
 }  // namespace
@@ -192,6 +267,8 @@ void renderPane(HDC dc, int width, int height, Host& host, Document* doc) {
     if (!cv.ok() || !mask.ok()) return;
     if (!doc) {
         fill(cv.dc, 0, 0, width, height, RGB(128, 128, 128));
+    } else if (host.kind == HostKind::Excel) {
+        renderExcel(cv, mask, *doc);
     } else {
         renderWord(cv, mask, host, *doc);
     }
