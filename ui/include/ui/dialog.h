@@ -37,8 +37,10 @@ protected:
 
     HINSTANCE inst_ = nullptr;
 
-private:
+    // The dialog procedure; WM_INITDIALOG carries the CDialog* in lp.
     static INT_PTR CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
+private:
 
     HWND hwnd_ = nullptr;
     bool modal_ = false;
