@@ -1,13 +1,18 @@
 // Pentap.dll under Wine: exports, the shared slot table, and the hook's handling of the
-// messages of the watched thread (the bench has no tablet: WT_PACKET messages carry nothing).
+// messages of the watched thread. The bench has no tablet; the packet tests run in a child
+// process that may load the scripted Wintab32.dll of tests/fake_wintab.cpp.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <memory>
 #include <vector>
 
 #include "hook_protocol.h"
+#include "pen_rules.h"
 #define PENTAP_FLAG_SETTERS
 #include "pentap.h"
 #include "scriv/testing/pump.h"
@@ -37,6 +42,7 @@ protected:
         };
     }
     void TearDown() override {
+        if (!section_.data) return;
         unhookPenHook(notify_.hwnd());
         ResetSlots();
     }
@@ -131,4 +137,128 @@ TEST_F(PentapTest, PostedMessagesPassAndNothingIsSentWithoutATablet) {
     EXPECT_EQ(sent_, 0);
 }
 
+// The packet tests need the scripted Wintab32.dll, which loads only where WINEDLLOVERRIDES allows
+// a native wintab32: ctest runs them as pentap_tablet_test through tests/with-wintab.sh, which
+// also sets this variable. Elsewhere they are left out.
+constexpr char kTabletEnv[] = "SCRIV_PENTAP_TABLET";
+
+std::string ExeDir() {
+    char exe[MAX_PATH];
+    GetModuleFileNameA(nullptr, exe, MAX_PATH);
+    std::string dir = exe;
+    return dir.substr(0, dir.find_last_of("\\/"));
+}
+
+using SetExtentsFn = void(__cdecl*)(LONG, LONG);
+using SetPacketFn = void(__cdecl*)(UINT, const scriv::pentap::PenPacket*);
+
+enum Kind { kMove, kDown, kUp, kCursor };
+struct Sent {
+    Kind kind;
+    WPARAM wParam;
+    int x, y;
+    bool operator==(const Sent&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Sent& m) {
+    static const char* names[] = {"move", "down", "up", "cursor"};
+    return os << names[m.kind] << "(" << m.wParam << ", " << m.x << ", " << m.y << ")";
+}
+
+class PentapTabletTest : public PentapTest {
+protected:
+    void SetUp() override {
+        fake_ = LoadLibraryA((ExeDir() + "\\pentap-fake\\Wintab32.dll").c_str());
+        ASSERT_TRUE(fake_) << "cannot load the scripted Wintab32.dll, error " << GetLastError();
+        ASSERT_EQ(GetModuleHandleA("Wintab32.dll"), fake_);
+        setExtents_ = reinterpret_cast<SetExtentsFn>(reinterpret_cast<void*>(GetProcAddress(fake_, "FakeSetExtents")));
+        setPacket_ = reinterpret_cast<SetPacketFn>(reinterpret_cast<void*>(GetProcAddress(fake_, "FakeSetPacket")));
+        ASSERT_TRUE(setExtents_ && setPacket_);
+        PentapTest::SetUp();
+        notify_.handler = [this](UINT msg, WPARAM w, LPARAM l, LRESULT*) {
+            for (int k = 0; k < 4; ++k)
+                if (msg == hookMsgs_[k])
+                    sent_list_.push_back({static_cast<Kind>(k), w, hp::PointX(static_cast<uint32_t>(l)),
+                                          hp::PointY(static_cast<uint32_t>(l))});
+            return false;
+        };
+    }
+    // Stores the packet under the next serial and posts its WT_PACKET to `to`.
+    void Packet(uint32_t cursor, int32_t x, int32_t y, uint32_t pressure, HWND to = nullptr) {
+        scriv::pentap::PenPacket p{cursor, 0, x, y, pressure, 0, 0, 0};
+        setPacket_(++serial_, &p);
+        PostMessageA(to ? to : target_.hwnd(), scriv::wintab::kWtPacket, serial_, 0x5150);
+        PumpPending();
+    }
+
+    HMODULE fake_ = nullptr;
+    SetExtentsFn setExtents_ = nullptr;
+    SetPacketFn setPacket_ = nullptr;
+    UINT serial_ = 0;
+    std::vector<Sent> sent_list_;
+};
+
+TEST_F(PentapTabletTest, PacketsBecomeHookMessages) {
+    setExtents_(1000, 800);
+    ASSERT_EQ(hookPenHook(notify_.hwnd(), target_.hwnd()), 1);
+    const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 1024);
+    Packet(1, 500, 400, 0);     // (640, 512)
+    Packet(1, 250, 600, 20);    // (320, 256)
+    Packet(1, 251, 599, 25);    // (321, 257)
+    Packet(1, 1000, 0, 10);     // far corner: (1280, 1024)
+    Packet(1, 1001, 0, 0);      // off the tablet: dropped
+    Packet(1, 0, 800, 0);       // (0, 0)
+    Packet(2, 100, 100, 0);     // eraser end
+    Packet(2, 100, 100, 30);
+    Packet(1, 100, 100, 30);    // back to the tip
+    Packet(1, 100, 100, 30, other_.hwnd());  // another window's packet: not read
+    const std::vector<Sent> expected = {
+        {kCursor, 1, 640, 512}, {kMove, 3, 640, 512},  {kDown, 1, 320, 256},   {kMove, 1, 321, 257},
+        {kUp, 1, 1280, 1024},   {kMove, 3, 0, 0},      {kCursor, 2, 128, 896}, {kMove, 3, 128, 896},
+        {kCursor, 2, 128, 896}, {kDown, 1, 128, 896},  {kCursor, 1, 128, 896}, {kMove, 1, 128, 896},
+    };
+    EXPECT_EQ(sent_list_, expected);
+    EXPECT_EQ(target_.Count(scriv::wintab::kWtPacket), 9u) << "packets still reach the target";
+    EXPECT_EQ(other_.Count(scriv::wintab::kWtPacket), 1u);
+
+    // A packet only peeked at is read once, when it is removed.
+    sent_list_.clear();
+    scriv::pentap::PenPacket p{1, 0, 500, 400, 30, 0, 0, 0};
+    setPacket_(++serial_, &p);
+    PostMessageA(target_.hwnd(), scriv::wintab::kWtPacket, serial_, 0x5150);
+    MSG m;
+    ASSERT_TRUE(PeekMessageA(&m, target_.hwnd(), scriv::wintab::kWtPacket, scriv::wintab::kWtPacket, PM_NOREMOVE));
+    EXPECT_TRUE(sent_list_.empty());
+    PumpPending();
+    EXPECT_EQ(sent_list_, (std::vector<Sent>{{kMove, 1, 640, 512}}));
+
+    // Removing the hook resets pen down: after a new install the next touch is a down again.
+    ASSERT_NE(unhookPenHook(notify_.hwnd()), 0);
+    sent_list_.clear();
+    Packet(1, 500, 400, 30);
+    EXPECT_TRUE(sent_list_.empty()) << "unhooked";
+    ASSERT_EQ(hookPenHook(notify_.hwnd(), target_.hwnd()), 1);
+    Packet(1, 500, 400, 30);
+    EXPECT_EQ(sent_list_, (std::vector<Sent>{{kDown, 1, 640, 512}})) << "the tip was kept, pen down reset";
+}
+
+TEST_F(PentapTabletTest, ZeroExtentDropsEveryPacket) {
+    setExtents_(0, 800);
+    ASSERT_EQ(hookPenHook(notify_.hwnd(), target_.hwnd()), 1);
+    Packet(1, 0, 0, 30);
+    Packet(1, 0, 400, 0);
+    EXPECT_TRUE(sent_list_.empty());
+    EXPECT_EQ(target_.Count(scriv::wintab::kWtPacket), 2u);
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    testing::InitGoogleMock(&argc, argv);
+    const bool tablet = getenv(kTabletEnv) != nullptr;
+    std::string& filter = testing::GTEST_FLAG(filter);
+    if (filter == "*") filter = tablet ? "PentapTabletTest.*" : "-PentapTabletTest.*";
+    return RUN_ALL_TESTS();
+}
