@@ -57,6 +57,9 @@ void CDlgControlPanel::PlaceAtCreation() {
     const CreationPlace p = scriv::PlaceAtCreation(store_.ReadDword(kValuePosXY), virtual_, r.right - r.left);
     if (p.reset) store_.WriteDword(kValuePosXY, 0);
     SetWindowPos(Hwnd(), HWND_TOPMOST, p.left, p.top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+    // The placement is the move to skip; when the panel already stood there it sent no
+    // WM_MOVE, and the user's first drag must not be the one skipped instead.
+    skipFirstMove_ = false;
 }
 
 void CDlgControlPanel::MoveToStoredPosition() {

@@ -400,6 +400,15 @@ TEST_F(Panel, PositionRememberedAfterMoveAndShow) {
     EXPECT_EQ(300, PanelRect().top);
 }
 
+TEST_F(Panel, FirstUserMoveIsStoredWhenPlacementDidNotMove) {
+    // Stored (0, 0): the panel is created there, so placing it sends no WM_MOVE.
+    st::SetHkcuDword(kProductKey, kValuePosXY, 0);
+    ink.CreatePanel();
+    ASSERT_EQ(0, PanelRect().left);
+    SetWindowPos(ink.PanelHwnd(), nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    EXPECT_EQ(static_cast<int>(PackPosXY(50, 60)), StoredDword(kValuePosXY));
+}
+
 TEST_F(Panel, RealDragOfTheCaptionIsStoredAndRestored) {
     st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(200, 200));
     ink.CreatePanel();
