@@ -99,4 +99,18 @@ ModuleSection FindModuleSection(HMODULE module, const char* name) {
     return out;
 }
 
+std::vector<std::string> ExportNames(HMODULE module) {
+    std::vector<std::string> names;
+    if (!module) return names;
+    auto* base = reinterpret_cast<unsigned char*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+    if (!dir.VirtualAddress) return names;
+    auto* exp = reinterpret_cast<IMAGE_EXPORT_DIRECTORY*>(base + dir.VirtualAddress);
+    auto* rvas = reinterpret_cast<DWORD*>(base + exp->AddressOfNames);
+    for (DWORD i = 0; i < exp->NumberOfNames; ++i) names.emplace_back(reinterpret_cast<char*>(base + rvas[i]));
+    return names;
+}
+
 }  // namespace scriv::testing

@@ -182,6 +182,12 @@ InputResult Drag(const std::vector<POINT>& path, Button b) {
     return Release(b);
 }
 
+bool TapKey(const std::string& keysym) {
+    bool ok = XDriver::Instance().Command("key " + keysym).rfind("ok", 0) == 0;
+    PumpFor(g_settle);
+    return ok;
+}
+
 bool ReleaseAllButtons() {
     bool ok = XDriver::Instance().Command("reset").rfind("ok", 0) == 0;
     PumpUntil([] { return !KeyHeld(VK_LBUTTON) && !KeyHeld(VK_RBUTTON) && !KeyHeld(VK_MBUTTON); },

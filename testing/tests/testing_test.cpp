@@ -95,6 +95,20 @@ TEST_F(InputTest, DragDeliversEveryPointWithTheButtonHeld) {
     }
 }
 
+TEST_F(InputTest, KeysReachTheFocusedWindow) {
+    RecordingWindow win(kClient);
+    ASSERT_TRUE(Click(300, 300));  // activates and focuses the window
+    win.Clear();
+    ASSERT_TRUE(TapKey("Escape"));
+    ASSERT_TRUE(PumpUntil([&] { return win.Count(WM_KEYUP) > 0; }));
+    auto keys = win.Of({WM_KEYDOWN, WM_KEYUP});
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(keys[0].msg, static_cast<UINT>(WM_KEYDOWN));
+    EXPECT_EQ(keys[0].wParam, static_cast<WPARAM>(VK_ESCAPE));
+    EXPECT_EQ(keys[1].wParam, static_cast<WPARAM>(VK_ESCAPE));
+    EXPECT_FALSE(TapKey("NoSuchKeysym"));
+}
+
 TEST_F(InputTest, ScreenPixelReadsBackWhatWasDrawn) {
     RecordingWindow win(kClient);
     PumpFor(100);

@@ -130,8 +130,8 @@ TEST_F(MousetapTest, SharedTableSlotLifecycleAndGuards) {
     EXPECT_TRUE(section_.characteristics & IMAGE_SCN_MEM_SHARED);
     EXPECT_TRUE(section_.characteristics & IMAGE_SCN_MEM_WRITE);
     EXPECT_GE(section_.size, sizeof(hp::HookSlot) * hp::kHookSlots);
-    for (const char* name : {"hookMouseHook", "unhookMouseHook", "setPassOn", "setAnywhere"})
-        EXPECT_TRUE(GetProcAddress(module_, name)) << name;
+    EXPECT_THAT(ExportNames(module_),
+                ::testing::ElementsAre("hookMouseHook", "setAnywhere", "setPassOn", "unhookMouseHook"));
     auto setPassOnRaw = reinterpret_cast<SetFlagRaw>(reinterpret_cast<void*>(GetProcAddress(module_, "setPassOn")));
     auto setAnywhereRaw = reinterpret_cast<SetFlagRaw>(reinterpret_cast<void*>(GetProcAddress(module_, "setAnywhere")));
 

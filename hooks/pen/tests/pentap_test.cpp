@@ -63,9 +63,9 @@ protected:
 };
 
 TEST_F(PentapTest, ExportsAndSharedSection) {
-    for (const char* name : {"hookPenHook", "unhookPenHook", "_Z9setPassOnP6HWND__b", "_Z11setAnywhereP6HWND__b"})
-        EXPECT_TRUE(GetProcAddress(module_, name)) << name;
-    EXPECT_FALSE(GetProcAddress(module_, "setPassOn")) << "the flag setters carry C++ names";
+    // The flag setters carry the C++ names of (HWND, bool) functions.
+    EXPECT_THAT(ExportNames(module_), ::testing::ElementsAre("_Z11setAnywhereP6HWND__b", "_Z9setPassOnP6HWND__b",
+                                                             "hookPenHook", "unhookPenHook"));
     EXPECT_TRUE(section_.characteristics & IMAGE_SCN_MEM_SHARED);
     EXPECT_TRUE(section_.characteristics & IMAGE_SCN_MEM_WRITE);
     EXPECT_GE(section_.size, sizeof(hp::HookSlot) * hp::kHookSlots);

@@ -55,4 +55,7 @@ struct ModuleSection {
 };
 ModuleSection FindModuleSection(HMODULE module, const char* name);
 
+// The names in a loaded module's export table, in table order (sorted by the linker).
+std::vector<std::string> ExportNames(HMODULE module);
+
 }  // namespace scriv::testing

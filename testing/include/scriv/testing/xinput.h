@@ -50,6 +50,9 @@ InputResult Release(Button b = Button::Left, DWORD timeoutMs = 2000);
 InputResult Click(int x, int y, Button b = Button::Left);
 // Move to path[0], press, move through the rest, release. Stops at the first step that fails.
 InputResult Drag(const std::vector<POINT>& path, Button b = Button::Left);
+// Presses and releases the key with X keysym `keysym` ("Escape", "Return", "a"), then pumps for
+// the settle time. False when the driver refused.
+bool TapKey(const std::string& keysym);
 // Releases every held button (start of a test that must not inherit a held button).
 bool ReleaseAllButtons();
 
