@@ -348,6 +348,37 @@ TEST_F(CaptureTest, SuspendHidesAndResumeShowsTheControlPanel) {
     EXPECT_TRUE(IsWindowVisible(panel)) << "stop leaves the panel as it was";
 }
 
+// Exit on the control panel (command 33709): at once when idle, else at the acknowledge.
+TEST_F(CaptureTest, PanelExitEndsCaptureAtOnceOrAfterTheBatch) {
+    constexpr WPARAM kExit = 33709;
+    HWND panel = FindPanel();
+    ASSERT_NE(panel, nullptr);
+    Start();
+    Stroke({{300, 300}, {320, 300}, {340, 310}});
+    ASSERT_TRUE(WaitStatus(4));
+    ASSERT_NE(api.GetInkData(T()), nullptr);
+    SendMessageA(panel, WM_COMMAND, kExit, 0);
+    EXPECT_EQ(Poll(), 5) << "the batch is still out";
+    EXPECT_EQ(api.InkProcessed(T()), 0);
+    EXPECT_EQ(Poll(), 8);
+    Stroke({{300, 400}, {320, 400}, {340, 410}});
+    st::PumpFor(1200);
+    EXPECT_EQ(Poll(), 8) << "for the rest of the library's life";
+    // A new capture ends at its first poll.
+    EXPECT_EQ(api.SetInkCapture(T(), 2), 1);
+    EXPECT_EQ(api.SetInkCapture(T(), 1), 1);
+    EXPECT_EQ(Poll(), 8);
+}
+
+TEST_F(CaptureTest, PanelExitWhileIdleEndsAtOnce) {
+    HWND panel = FindPanel();
+    ASSERT_NE(panel, nullptr);
+    Start();
+    EXPECT_EQ(Poll(), 1);
+    SendMessageA(panel, WM_COMMAND, 33709, 0);
+    EXPECT_EQ(Poll(), 8);
+}
+
 TEST_F(CaptureTest, DestroyedTargetEndsCaptureAndRemovesTheHook) {
     Start();
     ASSERT_EQ(api.SetInkCapture(T(), 7), 1);  // anywhere: a live hook would take every click
@@ -496,17 +527,39 @@ TEST_F(CapturePixels, ErasedPendingStrokeTurnsGrey) {
     st::PumpFor(50);
     EXPECT_EQ(st::ScreenPixel(400, 380), RGB(200, 200, 200)) << "greyed out";
     EXPECT_EQ(st::ScreenPixel(480, 444), RGB(200, 200, 200)) << "the whole stroke";
+    EXPECT_EQ(CountColor({381, 340, 420, 341}, RGB(255, 255, 255)), 39)
+        << "the XOR feedback rectangle is removed on a hit";
     std::vector<RawRecord> recs = TakeBatch(1000);
     ASSERT_EQ(recs.size(), 1u) << "no command record";
     EXPECT_EQ(recs[0].erased, 1);
-    // Over empty space the gesture becomes a command record.
+    // Over empty space the gesture becomes a command record; its feedback stays until the
+    // repaint (dotted blue XOR over white).
     Stroke({{700, 500}, {705, 505}, {600, 400}});
+    st::PumpFor(20);
+    EXPECT_GT(CountColor({600, 400, 700, 401}, RGB(255, 255, 0)), 20);
     recs = TakeBatch(1000);
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_EQ(recs[0].kind, 1);
     EXPECT_EQ(recs[0].commandKind, 4);
     EXPECT_EQ(recs[0].eraseSize, 1);
     EXPECT_EQ(Str(recs[0].real), "(600,400)(700,500)");
+}
+
+TEST_F(CapturePixels, PollReassertsTheToolCursorOverTheTarget) {
+    Start();
+    SetTools(RGB(0, 128, 0), 6, 255);
+    HCURSOR tool = api.Cursor();
+    ASSERT_NE(tool, nullptr);
+    HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+    ASSERT_TRUE(st::MoveTo(600, 400));
+    SetFocus(T());
+    SetCursor(arrow);  // the host resets the cursor
+    EXPECT_EQ(Poll(), 1);
+    EXPECT_EQ(GetCursor(), tool) << "over the target";
+    ASSERT_TRUE(st::MoveTo(1000, 300));
+    SetCursor(arrow);
+    EXPECT_EQ(Poll(), 1);
+    EXPECT_EQ(GetCursor(), arrow) << "over another window";
 }
 
 TEST_F(CapturePixels, ToolCursorsAndNoLeakAcrossRebuilds) {
