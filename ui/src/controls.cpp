@@ -25,7 +25,8 @@ bool ToolBarCtrl::Create(DWORD style, HWND parent, UINT id) {
 
 int ToolBarCtrl::AddBitmap(HINSTANCE inst, UINT bitmapId, int count) {
     TBADDBITMAP ab{inst, bitmapId};
-    return static_cast<int>(SendMessageA(hwnd_, TB_ADDBITMAP, count, reinterpret_cast<LPARAM>(&ab)));
+    return static_cast<int>(
+        SendMessageA(hwnd_, TB_ADDBITMAP, count, reinterpret_cast<LPARAM>(&ab)));
 }
 
 int ToolBarCtrl::AddString(const char* text) {

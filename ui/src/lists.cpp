@@ -15,7 +15,9 @@ int ListBoxCtrl::DeleteString(int index) {
     return static_cast<int>(SendMessageA(hwnd_, LB_DELETESTRING, index, 0));
 }
 void ListBoxCtrl::ResetContent() { SendMessageA(hwnd_, LB_RESETCONTENT, 0, 0); }
-int ListBoxCtrl::GetCount() const { return static_cast<int>(SendMessageA(hwnd_, LB_GETCOUNT, 0, 0)); }
+int ListBoxCtrl::GetCount() const {
+    return static_cast<int>(SendMessageA(hwnd_, LB_GETCOUNT, 0, 0));
+}
 int ListBoxCtrl::GetCurSel() const {
     return static_cast<int>(SendMessageA(hwnd_, LB_GETCURSEL, 0, 0));
 }
@@ -52,7 +54,9 @@ int ComboBoxCtrl::AddString(const char* text) {
     return static_cast<int>(SendMessageA(hwnd_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
 }
 void ComboBoxCtrl::ResetContent() { SendMessageA(hwnd_, CB_RESETCONTENT, 0, 0); }
-int ComboBoxCtrl::GetCount() const { return static_cast<int>(SendMessageA(hwnd_, CB_GETCOUNT, 0, 0)); }
+int ComboBoxCtrl::GetCount() const {
+    return static_cast<int>(SendMessageA(hwnd_, CB_GETCOUNT, 0, 0));
+}
 int ComboBoxCtrl::GetCurSel() const {
     return static_cast<int>(SendMessageA(hwnd_, CB_GETCURSEL, 0, 0));
 }

@@ -53,7 +53,8 @@ INT_PTR CPropertySheet::Run(HINSTANCE inst, bool modeless) {
     for (CPropertyPage* p : pages_) descs.push_back(p->Descriptor(inst));
     PROPSHEETHEADERA h{};
     h.dwSize = sizeof h;
-    h.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_NOAPPLYNOW | (modeless ? PSH_MODELESS : 0);
+    h.dwFlags =
+        PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_NOAPPLYNOW | (modeless ? PSH_MODELESS : 0);
     h.hwndParent = parent_;
     h.hInstance = inst;
     h.pszCaption = caption_.c_str();
@@ -64,8 +65,10 @@ INT_PTR CPropertySheet::Run(HINSTANCE inst, bool modeless) {
     g_creating = this;
     const INT_PTR r = PropertySheetA(&h);
     g_creating = outer;
-    if (modeless) hwnd_ = reinterpret_cast<HWND>(r);
-    else hwnd_ = nullptr;
+    if (modeless)
+        hwnd_ = reinterpret_cast<HWND>(r);
+    else
+        hwnd_ = nullptr;
     return r;
 }
 

@@ -54,7 +54,8 @@ BOOL CDlgControlPanel::OnInitDialog() {
 void CDlgControlPanel::PlaceAtCreation() {
     RECT r{};
     GetWindowRect(Hwnd(), &r);
-    const CreationPlace p = scriv::PlaceAtCreation(store_.ReadDword(kValuePosXY), virtual_, r.right - r.left);
+    const CreationPlace p =
+        scriv::PlaceAtCreation(store_.ReadDword(kValuePosXY), virtual_, r.right - r.left);
     if (p.reset) store_.WriteDword(kValuePosXY, 0);
     SetWindowPos(Hwnd(), HWND_TOPMOST, p.left, p.top, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
     // The placement is the move to skip; when the panel already stood there it sent no
@@ -71,7 +72,8 @@ void CDlgControlPanel::MoveToStoredPosition() {
 void CDlgControlPanel::DetachAllMenus() {
     HMENU main = mainMenu_.get();
     if (!main) return;
-    for (int pos = GetMenuItemCount(main) - 1; pos >= 0; --pos) RemoveMenu(main, pos, MF_BYPOSITION);
+    for (int pos = GetMenuItemCount(main) - 1; pos >= 0; --pos)
+        RemoveMenu(main, pos, MF_BYPOSITION);
 }
 
 void CDlgControlPanel::OnDestroy() {
@@ -250,16 +252,26 @@ void CDlgControlPanel::ShowTruncationWarning() {
 
 const char* CPanelToolBar::TooltipText(int id) {
     switch (id) {
-        case kCmdPen: return "Choose Pen Tool";
-        case kCmdHighlighter: return "Choose Highlighter Tool";
-        case kCmdEraser: return "Choose Eraser Tool";
-        case kCmdWidth: return "Change Width for Current Tool";
-        case kCmdColor: return "Change Color for Current Tool";
-        case kCmdProfile: return "Switch Profile for User or Application";
-        case kCmdModeToggle: return "Toggle between Ink-over-Text and Ink-over-Paper Mode";
-        case kCmdAbout: return "View About Information and Help";
-        case kCmdExit: return "Exit";
-        default: return nullptr;
+        case kCmdPen:
+            return "Choose Pen Tool";
+        case kCmdHighlighter:
+            return "Choose Highlighter Tool";
+        case kCmdEraser:
+            return "Choose Eraser Tool";
+        case kCmdWidth:
+            return "Change Width for Current Tool";
+        case kCmdColor:
+            return "Change Color for Current Tool";
+        case kCmdProfile:
+            return "Switch Profile for User or Application";
+        case kCmdModeToggle:
+            return "Toggle between Ink-over-Text and Ink-over-Paper Mode";
+        case kCmdAbout:
+            return "View About Information and Help";
+        case kCmdExit:
+            return "Exit";
+        default:
+            return nullptr;
     }
 }
 
@@ -284,10 +296,14 @@ bool CPanelToolBar::Create(CDlgControlPanel& owner) {
     };
     const BYTE group = TBSTYLE_CHECKGROUP | TBSTYLE_DROPDOWN;
     const Def defs[kButtonCount] = {
-        {kCmdPen, 0, group, false},          {kCmdHighlighter, 1, group, false},
-        {kCmdEraser, 2, group, false},       {kCmdWidth, 3, TBSTYLE_DROPDOWN, false},
-        {kCmdColor, 4, TBSTYLE_DROPDOWN, true}, {kCmdProfile, 5, TBSTYLE_BUTTON, false},
-        {kCmdModeToggle, 6, TBSTYLE_BUTTON, false}, {kCmdAbout, 7, TBSTYLE_BUTTON, true},
+        {kCmdPen, 0, group, false},
+        {kCmdHighlighter, 1, group, false},
+        {kCmdEraser, 2, group, false},
+        {kCmdWidth, 3, TBSTYLE_DROPDOWN, false},
+        {kCmdColor, 4, TBSTYLE_DROPDOWN, true},
+        {kCmdProfile, 5, TBSTYLE_BUTTON, false},
+        {kCmdModeToggle, 6, TBSTYLE_BUTTON, false},
+        {kCmdAbout, 7, TBSTYLE_BUTTON, true},
         {kCmdExit, 8, TBSTYLE_BUTTON, false},
     };
     for (int i = 0; i < kButtonCount; ++i) {

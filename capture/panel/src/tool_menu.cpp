@@ -87,7 +87,8 @@ void CToolMenu::Draw(const DRAWITEMSTRUCT& di) {
             Rectangle(dc, p.bar.left, p.bar.top, p.bar.right, p.bar.bottom);
             break;
         }
-        case Sample::None: break;
+        case Sample::None:
+            break;
     }
     // The system hands a selected entry the highlight text colour, which the mask-pen
     // selection below would wipe out; entries keep the menu text colour instead.

@@ -210,7 +210,8 @@ TEST_F(Panel, FirstStartStoresBuiltInTableUnderDefault) {
     }
     EXPECT_TRUE(Checked(kCmdPen));
     EXPECT_EQ(kImageInkOverText, Image(kCmdModeToggle));
-    HIMAGELIST images = reinterpret_cast<HIMAGELIST>(SendMessageA(Toolbar(), TB_GETIMAGELIST, 0, 0));
+    HIMAGELIST images =
+        reinterpret_cast<HIMAGELIST>(SendMessageA(Toolbar(), TB_GETIMAGELIST, 0, 0));
     EXPECT_EQ(10, ImageList_GetImageCount(images));
     int cx = 0, cy = 0;
     ImageList_GetIconSize(images, &cx, &cy);
@@ -311,7 +312,8 @@ TEST_F(Panel, TooltipTextsAnsiAndWide) {
         w.hdr = {tips, static_cast<UINT_PTR>(33701 + i), TTN_GETDISPINFOW};
         SendMessageA(ink.PanelHwnd(), WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&w));
         char back[80] = {};
-        WideCharToMultiByte(CP_ACP, 0, w.lpszText ? w.lpszText : L"", -1, back, 80, nullptr, nullptr);
+        WideCharToMultiByte(CP_ACP, 0, w.lpszText ? w.lpszText : L"", -1, back, 80, nullptr,
+                            nullptr);
         EXPECT_STREQ(want[i], back) << i;
     }
     NMTTDISPINFOA other{};
@@ -353,7 +355,13 @@ TEST_F(Panel, ModeToggleWritesOneThenTwo) {
 }
 
 TEST_F(Panel, PlacementAtCreation) {
-    struct Case { const char* what; bool absent; int left, top; int wantLeft, wantTop; int stored; };
+    struct Case {
+        const char* what;
+        bool absent;
+        int left, top;
+        int wantLeft, wantTop;
+        int stored;
+    };
     const Case cases[] = {
         {"absent", true, 0, 0, -1, -1, -2},
         {"setup default", false, 200, 200, 200, 200, 0x00C800C8},
@@ -457,7 +465,8 @@ TEST_F(Panel, WidthDialogSliderAndCancel) {
                 GetWindowRect(GetDlgItem(dlg, 12112), &f);
                 const int x = (f.left + f.right) / 2;
                 barRows = 0;
-                for (int y = f.top + 1; y < f.bottom - 1; ++y) barRows += st::ScreenPixel(x, y) == 0;
+                for (int y = f.top + 1; y < f.bottom - 1; ++y)
+                    barRows += st::ScreenPixel(x, y) == 0;
                 edgeIsClear = st::ScreenPixel(f.left + 3, (f.top + f.bottom) / 2) != 0;
             });
             SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32720, 0);  // "More Widths..."
@@ -500,9 +509,9 @@ TEST_F(Panel, ColorDialogAnsweredByTheModalAnswerer) {
         st::ModalAnswerer answerer;
         answerer.Queue(IDOK, [&](HWND dlg) {
             GetWindowRect(dlg, &dlgRect);
-            SetDlgItemInt(dlg, 706, 10, FALSE);   // red
-            SetDlgItemInt(dlg, 707, 20, FALSE);   // green
-            SetDlgItemInt(dlg, 708, 30, FALSE);   // blue
+            SetDlgItemInt(dlg, 706, 10, FALSE);  // red
+            SetDlgItemInt(dlg, 707, 20, FALSE);  // green
+            SetDlgItemInt(dlg, 708, 30, FALSE);  // blue
         });
         SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32731, 0);  // "More Colors..."
         ASSERT_EQ(1u, answerer.Seen().size());
@@ -555,7 +564,10 @@ TEST_F(Panel, TooltipShowsWhenThePointerRestsOnAButton) {
     ink.Run([&] { SetForegroundWindow(panel); });  // tooltips show for the active window only
     HWND tb = Toolbar();
     HWND tips = reinterpret_cast<HWND>(SendMessageA(tb, TB_GETTOOLTIPS, 0, 0));
-    struct Case { int id; const char* text; };
+    struct Case {
+        int id;
+        const char* text;
+    };
     const Case cases[] = {{kCmdEraser, "Choose Eraser Tool"},
                           {kCmdModeToggle, "Toggle between Ink-over-Text and Ink-over-Paper Mode"}};
     for (const Case& c : cases) {
@@ -566,11 +578,13 @@ TEST_F(Panel, TooltipShowsWhenThePointerRestsOnAButton) {
         const st::InputResult res = st::MoveTo(b.left + 6, (b.top + b.bottom) / 2);
         ASSERT_TRUE(res) << st::Describe(res);
         char text[128] = {};
-        const bool shown = st::PumpUntil([&] {
-            if (!IsWindowVisible(tips)) return false;
-            GetWindowTextA(tips, text, sizeof text);
-            return std::strcmp(text, c.text) == 0;
-        }, 4000);
+        const bool shown = st::PumpUntil(
+            [&] {
+                if (!IsWindowVisible(tips)) return false;
+                GetWindowTextA(tips, text, sizeof text);
+                return std::strcmp(text, c.text) == 0;
+            },
+            4000);
         EXPECT_TRUE(shown) << "tooltip over " << c.id << " shows \"" << text << "\"";
     }
 }
@@ -578,10 +592,12 @@ TEST_F(Panel, TooltipShowsWhenThePointerRestsOnAButton) {
 // Finds the visible popup menu window.
 HWND OpenMenuWindow() {
     HWND found = nullptr;
-    st::PumpUntil([&] {
-        found = FindWindowA("#32768", nullptr);
-        return found && IsWindowVisible(found);
-    }, 3000);
+    st::PumpUntil(
+        [&] {
+            found = FindWindowA("#32768", nullptr);
+            return found && IsWindowVisible(found);
+        },
+        3000);
     return found && IsWindowVisible(found) ? found : nullptr;
 }
 
@@ -608,7 +624,8 @@ TEST_F(Panel, RealClicksOnArrowsAndMenuItems) {
         ClientToScreen(menu, &origin);
         st::MoveTo(origin.x + 40, origin.y + 25 + 12);  // the second entry shows the selection
         st::PumpFor(400);
-        st::Screenshot(st::OutDir() + "/panel_menu_" + std::to_string(i + 1) + "_" + names[i] + ".png");
+        st::Screenshot(st::OutDir() + "/panel_menu_" + std::to_string(i + 1) + "_" + names[i] +
+                       ".png");
         if (i == 3) {
             // "Thick" is the fourth entry of the width menu, 25 pixels per entry.
             const st::InputResult pick = st::Click(origin.x + 40, origin.y + 3 * 25 + 12);

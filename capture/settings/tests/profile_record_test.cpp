@@ -9,7 +9,8 @@ namespace scriv {
 namespace {
 
 uint32_t LE32(const std::vector<uint8_t>& b, size_t off) {
-    return b[off] | (b[off + 1] << 8) | (b[off + 2] << 16) | (static_cast<uint32_t>(b[off + 3]) << 24);
+    return b[off] | (b[off + 1] << 8) | (b[off + 2] << 16) |
+           (static_cast<uint32_t>(b[off + 3]) << 24);
 }
 
 // A record whose every field holds a distinct value.
@@ -55,7 +56,11 @@ TEST(ProfileRecord, EveryOffsetIsLittleEndianInPlace) {
     Fixture f;
     const std::vector<uint8_t> b = f.Encode();
     ASSERT_EQ(kProfileRecordBytes, 3924u);
-    struct Case { size_t off; size_t size; uint32_t want; };
+    struct Case {
+        size_t off;
+        size_t size;
+        uint32_t want;
+    };
     std::vector<Case> cases = {{0, 4, 2}, {76, 4, static_cast<uint32_t>(-5)}, {80, 4, 0x12345}};
     for (int t = 0; t < 3; ++t) {
         const size_t base = 4 + 24 * t;
@@ -89,9 +94,12 @@ TEST(ProfileRecord, EveryOffsetIsLittleEndianInPlace) {
     }
     for (const Case& c : cases) {
         uint32_t got = 0;
-        if (c.size == 4) got = LE32(b, c.off);
-        else if (c.size == 1) got = b[c.off];
-        else got = b[c.off] | (b[c.off + 1] << 8) | (b[c.off + 2] << 16);
+        if (c.size == 4)
+            got = LE32(b, c.off);
+        else if (c.size == 1)
+            got = b[c.off];
+        else
+            got = b[c.off] | (b[c.off + 1] << 8) | (b[c.off + 2] << 16);
         EXPECT_EQ(c.want, got) << "offset " << c.off;
     }
 }
@@ -112,9 +120,13 @@ TEST(ProfileRecord, ShortAndLongValues) {
     f.table[5].kind = 0;  // count stops at the first entry without kind flags
     std::vector<uint8_t> full = f.Encode();
     full.resize(5000, 0x77);  // bytes past 3924 are ignored
-    struct Case { size_t size; int count; bool loaded; };
-    const Case cases[] = {{0, 0, false}, {1, 0, false}, {143, 0, false},
-                          {144, 1, true}, {84 + 60 * 3, 3, true}, {3924, 5, true}, {5000, 5, true}};
+    struct Case {
+        size_t size;
+        int count;
+        bool loaded;
+    };
+    const Case cases[] = {{0, 0, false},          {1, 0, false},   {143, 0, false}, {144, 1, true},
+                          {84 + 60 * 3, 3, true}, {3924, 5, true}, {5000, 5, true}};
     for (const Case& c : cases) {
         PanelState s;
         s.currentTool = 9;
@@ -146,9 +158,15 @@ TEST(ProfileRecord, DamagedNameIsTerminated) {
 }
 
 TEST(PosXY, PackAndUnpack) {
-    struct Case { int left, top; uint32_t packed; };
-    const Case cases[] = {{200, 200, 0x00C800C8u}, {0, 0, 0}, {-1, -1, 0xFFFFFFFFu},
-                          {-30, 5, 0x0005FFE2u}, {1279, -10, 0xFFF604FFu}};
+    struct Case {
+        int left, top;
+        uint32_t packed;
+    };
+    const Case cases[] = {{200, 200, 0x00C800C8u},
+                          {0, 0, 0},
+                          {-1, -1, 0xFFFFFFFFu},
+                          {-30, 5, 0x0005FFE2u},
+                          {1279, -10, 0xFFF604FFu}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.packed, PackPosXY(c.left, c.top));
         int l, t;

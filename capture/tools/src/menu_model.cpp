@@ -58,8 +58,10 @@ ItemDrawPlan PlanToolItemDraw(const ToolItem& e, Rect r, bool greyed, bool selec
     if (e.kind == kEntryEnd || e.kind == kEntryCustomize) {
         p.sample = Sample::None;
     } else if (e.kind == kEntryEraser) {
-        if (e.eraseMode == 4 && e.enabled) p.sample = Sample::RectIcon;
-        else if (e.eraseMode == 5) p.sample = Sample::LassoIcon;
+        if (e.eraseMode == 4 && e.enabled)
+            p.sample = Sample::RectIcon;
+        else if (e.eraseMode == 5)
+            p.sample = Sample::LassoIcon;
         p.iconX = r.left + 1;
         p.iconY = r.top + 1;
     } else {

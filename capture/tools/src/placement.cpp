@@ -8,14 +8,21 @@ namespace scriv {
 
 Point PlaceNearWindow(const Rect& a, int w, int h, const Rect& m) {
     Point p;
-    if (a.left < m.left) p.x = m.left;
-    else if (a.left + w > m.right) p.x = m.right - w;
-    else p.x = a.left;
+    if (a.left < m.left)
+        p.x = m.left;
+    else if (a.left + w > m.right)
+        p.x = m.right - w;
+    else
+        p.x = a.left;
 
-    if (a.top < m.top) p.y = a.bottom;
-    else if (a.bottom + h < m.bottom) p.y = a.bottom;
-    else if (a.top - h > m.top) p.y = a.top - h;
-    else p.y = std::max(m.top, m.top + (m.bottom - h - m.top) / 2);
+    if (a.top < m.top)
+        p.y = a.bottom;
+    else if (a.bottom + h < m.bottom)
+        p.y = a.bottom;
+    else if (a.top - h > m.top)
+        p.y = a.top - h;
+    else
+        p.y = std::max(m.top, m.top + (m.bottom - h - m.top) / 2);
     return p;
 }
 

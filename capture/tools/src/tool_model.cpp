@@ -89,23 +89,40 @@ int ToolModel::FillBuiltInTable() {
 
 int ToolModel::GetChoiceIndex(uint32_t listId) const {
     switch (listId) {
-        case kListPen: return state_.slots[kToolPen].presetIndex;
-        case kListHighlighter: return state_.slots[kToolHighlighter].presetIndex;
-        case kListEraser: return state_.slots[kToolEraser].presetIndex;
-        case kListWidth: return state_.slots[ToolOf(state_.currentTool)].widthIndex;
-        case kListColor: return state_.slots[ToolOf(state_.currentTool)].colorIndex;
-        default: return 0;
+        case kListPen:
+            return state_.slots[kToolPen].presetIndex;
+        case kListHighlighter:
+            return state_.slots[kToolHighlighter].presetIndex;
+        case kListEraser:
+            return state_.slots[kToolEraser].presetIndex;
+        case kListWidth:
+            return state_.slots[ToolOf(state_.currentTool)].widthIndex;
+        case kListColor:
+            return state_.slots[ToolOf(state_.currentTool)].colorIndex;
+        default:
+            return 0;
     }
 }
 
 void ToolModel::SetChoiceIndex(uint32_t listId, int index) {
     switch (listId) {
-        case kListPen: state_.slots[kToolPen].presetIndex = index; break;
-        case kListHighlighter: state_.slots[kToolHighlighter].presetIndex = index; break;
-        case kListEraser: state_.slots[kToolEraser].presetIndex = index; break;
-        case kListWidth: Current().widthIndex = index; break;
-        case kListColor: Current().colorIndex = index; break;
-        default: break;
+        case kListPen:
+            state_.slots[kToolPen].presetIndex = index;
+            break;
+        case kListHighlighter:
+            state_.slots[kToolHighlighter].presetIndex = index;
+            break;
+        case kListEraser:
+            state_.slots[kToolEraser].presetIndex = index;
+            break;
+        case kListWidth:
+            Current().widthIndex = index;
+            break;
+        case kListColor:
+            Current().colorIndex = index;
+            break;
+        default:
+            break;
     }
 }
 
@@ -191,8 +208,10 @@ void ToolModel::ChooseToolItem(int k) {
         }
     }
     if (state_.currentTool != t0) {
-        if ((before.overrides & kOverrideWidth) && before.widthIndex >= 0) Uncheck(before.widthIndex);
-        if ((before.overrides & kOverrideColor) && before.colorIndex >= 0) Uncheck(before.colorIndex);
+        if ((before.overrides & kOverrideWidth) && before.widthIndex >= 0)
+            Uncheck(before.widthIndex);
+        if ((before.overrides & kOverrideColor) && before.colorIndex >= 0)
+            Uncheck(before.colorIndex);
     }
     if (prev >= 0) Uncheck(prev);
     Check(k);
@@ -270,20 +289,25 @@ void ToolModel::OnCommand(int id) {
             LoadTools();
             break;
         case kCmdModeToggle: {
-            const int written =
-                store_.ReadDword(kValueFlowMode) == kFlowInkOverText ? kFlowInkOverPaper
-                                                                     : kFlowInkOverText;
+            const int written = store_.ReadDword(kValueFlowMode) == kFlowInkOverText
+                                    ? kFlowInkOverPaper
+                                    : kFlowInkOverText;
             store_.WriteDword(kValueFlowMode, written);
             host_.SetModeImage(written == kFlowInkOverPaper ? kImageInkOverPaper
                                                             : kImageInkOverText);
             break;
         }
-        case kCmdAbout: host_.RunAboutDialog(); break;
-        case kCmdExit:
-            if (ink_.CaptureStatus() == 1) ink_.SetStatusEnded();
-            else ink_.SetExitPending();
+        case kCmdAbout:
+            host_.RunAboutDialog();
             break;
-        default: break;
+        case kCmdExit:
+            if (ink_.CaptureStatus() == 1)
+                ink_.SetStatusEnded();
+            else
+                ink_.SetExitPending();
+            break;
+        default:
+            break;
     }
     ink_.SetToolCursor(true);
 }
@@ -315,9 +339,12 @@ void ToolModel::LoadTools() {
 void ToolModel::SaveActiveProfile() {
     const std::string name = store_.ReadActiveProfileName();
     if (name.empty()) return;
-    if (host_.IsToolButtonChecked(kListPen)) state_.currentTool = kToolPen;
-    else if (host_.IsToolButtonChecked(kListHighlighter)) state_.currentTool = kToolHighlighter;
-    else if (host_.IsToolButtonChecked(kListEraser)) state_.currentTool = kToolEraser;
+    if (host_.IsToolButtonChecked(kListPen))
+        state_.currentTool = kToolPen;
+    else if (host_.IsToolButtonChecked(kListHighlighter))
+        state_.currentTool = kToolHighlighter;
+    else if (host_.IsToolButtonChecked(kListEraser))
+        state_.currentTool = kToolEraser;
     uint8_t buf[kProfileRecordBytes];
     EncodeProfileRecord(state_, table_.get(), buf);
     store_.WriteProfile(name, buf, sizeof buf);

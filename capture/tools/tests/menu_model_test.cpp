@@ -12,7 +12,11 @@ TEST(MenuModel, BuiltInTableGivesFivePopups) {
     p.Start();
     const MenuLayout& m = p.host.menus;
     ASSERT_EQ(5u, m.popups.size());
-    struct Want { uint32_t list; size_t entries; std::vector<size_t> separators; };
+    struct Want {
+        uint32_t list;
+        size_t entries;
+        std::vector<size_t> separators;
+    };
     const Want want[] = {{kListPen, 7, {5}},
                          {kListHighlighter, 7, {5}},
                          {kListEraser, 2, {}},
@@ -58,9 +62,12 @@ TEST(MenuModel, RebuildRecordsCheckedEntriesAsChoices) {
 
 TEST(MenuModel, MeasureSizes) {
     ToolItem e;
-    struct Case { const char* name; int cx; };
-    const Case cases[] = {{"ABCDEFGHIJKLMNOPQRST", 160}, {"Thick", 55}, {"", 20},
-                          {"More Colors...", 118}};
+    struct Case {
+        const char* name;
+        int cx;
+    };
+    const Case cases[] = {
+        {"ABCDEFGHIJKLMNOPQRST", 160}, {"Thick", 55}, {"", 20}, {"More Colors...", 118}};
     for (const Case& c : cases) {
         std::strcpy(e.name, c.name);
         const Size s = MeasureToolItem(&e);
@@ -84,12 +91,12 @@ TEST(MenuModel, DrawPlans) {
         bool frame;
     };
     const Case cases[] = {
-        {0, true, 1, Sample::Bar, {3, 62, 22, 63}, 0x0000FF, true},      // pen preset, width 1
-        {10, false, 1, Sample::Bar, {3, 53, 22, 71}, 0xFF0000, false},   // highlighter, width 18
-        {17, false, 1, Sample::Bar, {3, 58, 22, 66}, 0x000000, false},   // width "Thick": black 8
-        {24, false, 1, Sample::Bar, {3, 52, 22, 72}, 0x00FF00, false},   // colour block 20 high
-        {31, false, 1, Sample::Bar, {3, 52, 22, 72}, 0xFFC0C0, false},   // "More Colors..."
-        {20, false, 1, Sample::Bar, {3, 60, 22, 64}, 0x000000, false},   // "More Widths..." width 4
+        {0, true, 1, Sample::Bar, {3, 62, 22, 63}, 0x0000FF, true},     // pen preset, width 1
+        {10, false, 1, Sample::Bar, {3, 53, 22, 71}, 0xFF0000, false},  // highlighter, width 18
+        {17, false, 1, Sample::Bar, {3, 58, 22, 66}, 0x000000, false},  // width "Thick": black 8
+        {24, false, 1, Sample::Bar, {3, 52, 22, 72}, 0x00FF00, false},  // colour block 20 high
+        {31, false, 1, Sample::Bar, {3, 52, 22, 72}, 0xFFC0C0, false},  // "More Colors..."
+        {20, false, 1, Sample::Bar, {3, 60, 22, 64}, 0x000000, false},  // "More Widths..." width 4
         {12, true, 1, Sample::RectIcon, {}, 0, true},                   // "By Rect"
         {12, false, 0, Sample::None, {}, 0, false},                     // "By Rect" disabled
         {13, false, 0, Sample::LassoIcon, {}, 0, false},                // greyed "By Lasso"

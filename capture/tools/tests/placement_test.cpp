@@ -8,7 +8,12 @@ namespace {
 
 TEST(Placement, PlaceNearWindow) {
     const Rect m{0, 0, 1280, 1024};
-    struct Case { const char* what; Rect anchor; int w, h; Point want; };
+    struct Case {
+        const char* what;
+        Rect anchor;
+        int w, h;
+        Point want;
+    };
     const Case cases[] = {
         {"below the anchor", {100, 100, 300, 130}, 200, 150, {100, 130}},
         {"anchor above the monitor: below it", {100, -20, 300, 10}, 200, 150, {100, 10}},
@@ -27,7 +32,12 @@ TEST(Placement, PlaceNearWindow) {
 TEST(Placement, AtCreation) {
     const Rect vs{0, 0, 1280, 1024};
     const int w = 300;
-    struct Case { const char* what; int left, top; bool reset; bool absent; };
+    struct Case {
+        const char* what;
+        int left, top;
+        bool reset;
+        bool absent;
+    };
     const Case cases[] = {
         {"PosXY absent reads -1,-1: accepted", -1, -1, false, true},
         {"setup default", 200, 200, false, false},

@@ -22,7 +22,7 @@ public:
     void SetItemData(int index, void* data);
     std::string GetText(int index) const;
     int FindStringExact(int start, const char* text) const;  // case-insensitive; -1 if none
-    int SelectString(int start, const char* prefix);          // case-insensitive prefix; -1 if none
+    int SelectString(int start, const char* prefix);         // case-insensitive prefix; -1 if none
     RECT GetItemRect(int index) const;
 
 private:

@@ -33,7 +33,8 @@ private:
 
 class CPropertySheet {
 public:
-    CPropertySheet(std::string caption, HWND parent) : caption_(std::move(caption)), parent_(parent) {}
+    CPropertySheet(std::string caption, HWND parent)
+        : caption_(std::move(caption)), parent_(parent) {}
     virtual ~CPropertySheet();
     CPropertySheet(const CPropertySheet&) = delete;
     CPropertySheet& operator=(const CPropertySheet&) = delete;

@@ -19,8 +19,9 @@ inline constexpr const char* kDefaultProfile = "Default";
 inline constexpr int kToolSlots = 64;
 inline constexpr size_t kPanelStateBytes = 84;
 inline constexpr size_t kToolItemBytes = 60;
-inline constexpr size_t kProfileRecordBytes = kPanelStateBytes + kToolSlots * kToolItemBytes;  // 3924
-inline constexpr size_t kMinProfileBytes = kPanelStateBytes + kToolItemBytes;                  // 144
+inline constexpr size_t kProfileRecordBytes =
+    kPanelStateBytes + kToolSlots * kToolItemBytes;                            // 3924
+inline constexpr size_t kMinProfileBytes = kPanelStateBytes + kToolItemBytes;  // 144
 inline constexpr size_t kMaxProfileName = 20;
 
 // Per-tool choices.

@@ -13,8 +13,8 @@ inline constexpr int kToolMenuObjects = 6;
 
 struct MenuEntry {
     bool separator = false;
-    int index = -1;      // table index; -1 for a separator
-    int commandId = 0;   // 32700 + index
+    int index = -1;     // table index; -1 for a separator
+    int commandId = 0;  // 32700 + index
     bool greyed = false;
 };
 
@@ -53,17 +53,17 @@ enum class Sample { None, RectIcon, LassoIcon, Bar };
 
 // Every step of painting one entry, in order.
 struct ItemDrawPlan {
-    Rect fill;                       // 0xF7F8F9
-    Rect gutter;                     // 0xD1D8DB, no outline
-    bool frame = false;              // red one-pixel frame
+    Rect fill;           // 0xF7F8F9
+    Rect gutter;         // 0xD1D8DB, no outline
+    bool frame = false;  // red one-pixel frame
     Rect frameRect;
     Sample sample = Sample::None;
     int iconX = 0, iconY = 0;
     Rect bar;
     uint32_t barColor = 0;
-    bool greyText = false;           // text colour 0xC8C8C8
+    bool greyText = false;  // text colour 0xC8C8C8
     int textX = 0, textY = 0;
-    bool selection = false;          // mask-pen rectangle
+    bool selection = false;  // mask-pen rectangle
     Rect selectionRect;
 };
 
@@ -74,7 +74,8 @@ inline constexpr uint32_t kMenuGreyText = 0xC8C8C8;
 inline constexpr uint32_t kSelectionBrush = 0xD2BDB6;
 inline constexpr uint32_t kSelectionPen = 0x6A240A;
 
-// selected: the item is selected; fullOrSelect: the draw action is a full draw or a selection change.
+// selected: the item is selected; fullOrSelect: the draw action is a full draw or a selection
+// change.
 ItemDrawPlan PlanToolItemDraw(const ToolItem& e, Rect r, bool greyed, bool selected,
                               bool fullOrSelect);
 

@@ -20,7 +20,7 @@ inline constexpr const char* kCaptionPrefix = "User - ";
 // What the panel window does for the tool model.
 class PanelHost {
 public:
-    virtual void CheckToolButton(uint32_t listId) = 0;     // one of the three tool buttons
+    virtual void CheckToolButton(uint32_t listId) = 0;  // one of the three tool buttons
     virtual bool IsToolButtonChecked(uint32_t listId) = 0;
     virtual void EnableWidthColorButtons(bool enable) = 0;
     virtual void SetModeImage(int image) = 0;
