@@ -9,8 +9,9 @@ namespace inkcore {
 
 namespace {
 
-void WriteList(InkHost& host, const char* name, const std::string& value) {
-    if (PropertyStore* p = host.Properties()) p->SetValue(name, value);
+bool WriteList(InkHost& host, const char* name, const std::string& value) {
+    PropertyStore* p = host.Properties();
+    return p && p->SetValue(name, value);
 }
 
 }  // namespace
@@ -27,10 +28,19 @@ void UndoInkStep(InkHost& host, bool confirm, const std::optional<std::string>& 
         host.SetScreenUpdating(true);
     };
     // Each turn is one step of the walk; "run the step again" is the next turn. Every turn
-    // drops the newest entry or lowers it, so the walk ends.
+    // drops the newest entry or lowers it, so the walk ends. A step reads the list the previous
+    // one wrote; when that write failed it goes on with the list it meant to write.
+    std::optional<std::string> unwritten;
+    auto writeNext = [&](const std::string& next) {
+        if (WriteList(host, kUndoListProperty, next)) {
+            unwritten.reset();
+        } else {
+            unwritten = next;
+        }
+    };
     for (;;) {
         if (!host.PassesChecks()) return restore();
-        std::string s = ReadListProperty(host.Properties(), kUndoListProperty, false);
+        std::string s = unwritten ? *unwritten : ReadListProperty(host.Properties(), kUndoListProperty, false);
         if (s.empty()) {
             host.Message(msg::kNoMoreInk);
             host.CollapseSelection();
@@ -86,7 +96,7 @@ void UndoInkStep(InkHost& host, bool confirm, const std::optional<std::string>& 
                 break;
             }
             if (!target) {
-                WriteList(host, kUndoListProperty, DropFirstUndoEntry(s));
+                writeNext(DropFirstUndoEntry(s));
                 continue;
             }
         }
@@ -103,7 +113,7 @@ void UndoInkStep(InkHost& host, bool confirm, const std::optional<std::string>& 
                     WriteList(host, kRedoListProperty, r);
                 }
             }
-            WriteList(host, kUndoListProperty, nextList());
+            writeNext(nextList());
             continue;
         }
 
@@ -133,7 +143,7 @@ void UndoInkStep(InkHost& host, bool confirm, const std::optional<std::string>& 
                 WriteList(host, kRedoListProperty, r);
             }
         }
-        WriteList(host, kUndoListProperty, nextList());
+        writeNext(nextList());
         host.AfterWalkRemoval();
         if (answer == kYesAndStop) {
             host.OnWalkStopped(kYesAndStop, nullptr);

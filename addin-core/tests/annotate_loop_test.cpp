@@ -5,6 +5,8 @@
 
 #include "annotate_loop.h"
 #include "fake_host.h"
+#include "ink_erase.h"
+#include "ink_store.h"
 #include "ink_names.h"
 #include "undo_list.h"
 #include "window_rules.h"
@@ -337,4 +339,46 @@ TEST(AnnotateLoop, DocumentSwitchMovesTheCapture) {
         << "the batch of the switching turn is imported after the switch";
     EXPECT_EQ(Tail(r.log, 3), (Log{"SetInkCapture 512 2", "Unsubclass 32", "SetFocus 512"}));
     EXPECT_EQ(capture.processed, 1);
+}
+
+// Each host call made to fail in turn, for one batch (ink and an erase) and one undo: the
+// commands finish, the batch is acknowledged, and screen updating is back on.
+TEST(AnnotateLoop, EveryFailingHostCallIsSkipped) {
+    const char* ops[] = {"AddPolyline", "BatchShapes", "Delete", "Group", "GroupItems", "Name",
+                         "Page", "Props.Add", "Props.Count", "Props.SetValue", "Props.Value",
+                         "SetLine", "SetName", "SetVisible", "Shapes.Count", "Shapes.Item",
+                         "Shapes.ItemByName", "Type", "Undo", "Vertices", "Visible"};
+    for (int version : {8, 11}) {
+        for (const char* op : ops) {
+            SCOPED_TRACE(std::string(op) + " version " + std::to_string(version));
+            Rig r;
+            r.doc.version = version;
+            r.doc.SetProp(kUndoListProperty, "3|");
+            r.doc.AddBatch(0, 2);
+            r.doc.AddInk(10, {{0, 140}, {300, 140}});
+            Batch b({{{200, 150}, {240, 190}, {300, 250}}, {{220, 160}, {230, 170}}});
+            b.records[40 + 36] = kRecordCommand;  // the second record: an erase rectangle
+            b.records[40 + 28] = kCommandEraseRect;
+            r.capture.batch = &b;
+            r.capture.statuses = {kStatusBatchReady, kStatusIdle};
+            r.doc.failing = {op};
+            AnnotateResult res = r.Run();
+            EXPECT_TRUE(res.captured);
+            EXPECT_TRUE(r.doc.screenUpdating);
+            // Only a host that never shows the scribble may make the batch be dropped.
+            if (res.dropped) {
+                EXPECT_EQ(version, 8);
+            } else {
+                EXPECT_EQ(r.capture.processed, 1);
+            }
+            EXPECT_EQ(Tail(r.log, 3), kEndSequence);
+
+            UndoInk(r.doc, false);
+            UndoInk(r.doc, true);
+            RedoInk(r.doc);
+            long count = 0;
+            SweepScratchErased(r.doc, false, count);
+            EXPECT_TRUE(r.doc.screenUpdating);
+        }
+    }
 }

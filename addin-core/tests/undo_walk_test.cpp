@@ -293,3 +293,14 @@ TEST(ChecksAndVariants, FailedHostCallsAreSkipped) {
         EXPECT_EQ(d.Prop(kUndoListProperty), "11|5|") << op;
     }
 }
+
+TEST(ChecksAndVariants, AWalkWhoseListCannotBeWrittenStillEnds) {
+    Doc d;
+    d.AddBatch(0, 4);
+    d.SetProp(kUndoListProperty, "30|20|11|5|");  // three batches removed by hand
+    d.failing = {"Props.SetValue"};
+    UndoInk(d, false);
+    EXPECT_TRUE(d.TopNames().empty()) << "it went on with the list it meant to write";
+    EXPECT_EQ(d.Prop(kUndoListProperty), "30|20|11|5|");
+    EXPECT_TRUE(d.screenUpdating);
+}
