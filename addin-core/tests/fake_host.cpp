@@ -215,12 +215,13 @@ std::optional<bool> Doc::HostUndo() {
 }
 
 std::optional<long> Doc::PageOfShape(HostShape& s) {
-    if (Fails("Page")) return std::nullopt;
-    return static_cast<Shape&>(s).node()->page;
+    auto* shape = dynamic_cast<Shape*>(&s);
+    if (Fails("Page") || !shape) return std::nullopt;
+    return shape->node()->page;
 }
 
 void Doc::ApplyFlowMode(HostShape& s, int flowMode) {
-    static_cast<Shape&>(s).node()->flowModes.push_back(flowMode);
+    if (auto* shape = dynamic_cast<Shape*>(&s)) shape->node()->flowModes.push_back(flowMode);
 }
 
 void Doc::Remove(const NodePtr& n) {
