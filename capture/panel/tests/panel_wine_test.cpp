@@ -589,6 +589,43 @@ TEST_F(Panel, TooltipShowsWhenThePointerRestsOnAButton) {
     }
 }
 
+TEST_F(Panel, RealClicksOnButtonBodies) {
+    st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(300, 400));
+    ink.CreatePanel();
+    if (!st::XDriver::Instance().Available()) GTEST_SKIP() << "no X input driver";
+    st::ReleaseAllButtons();
+    HWND tb = Toolbar();
+    auto body = [&](int id) {
+        RECT b{};
+        SendMessageA(tb, TB_GETRECT, id, reinterpret_cast<LPARAM>(&b));
+        MapWindowPoints(tb, nullptr, reinterpret_cast<POINT*>(&b), 2);
+        const st::InputResult r = st::Click(b.left + 6, (b.top + b.bottom) / 2);
+        EXPECT_TRUE(r) << st::Describe(r);
+        st::PumpFor(100);
+    };
+    const ToolAttributes before = ink.Tools();
+    body(kCmdWidth);  // the body of Width opens nothing and changes nothing
+    HWND menu = FindWindowA("#32768", nullptr);
+    EXPECT_FALSE(menu && IsWindowVisible(menu)) << "no menu opens from the body";
+    EXPECT_EQ(0, std::memcmp(&before, &ink.Tools(), sizeof before));
+
+    body(kCmdEraser);
+    EXPECT_EQ(kToolErase, ink.Tools().ToolMode);
+    EXPECT_TRUE(Checked(kCmdEraser));
+    EXPECT_FALSE(Checked(kCmdPen));
+    EXPECT_FALSE(Enabled(kCmdWidth));
+    EXPECT_FALSE(Enabled(kCmdColor));
+    body(kCmdHighlighter);
+    EXPECT_EQ(kToolInk, ink.Tools().ToolMode);
+    EXPECT_EQ(128, ink.Tools().style.InkOpacity);
+    EXPECT_TRUE(Checked(kCmdHighlighter));
+    EXPECT_FALSE(Checked(kCmdEraser));
+    EXPECT_TRUE(Enabled(kCmdWidth));
+    body(kCmdPen);
+    EXPECT_TRUE(Checked(kCmdPen));
+    EXPECT_EQ(255, ink.Tools().style.InkOpacity);
+}
+
 // Finds the visible popup menu window.
 HWND OpenMenuWindow() {
     HWND found = nullptr;
