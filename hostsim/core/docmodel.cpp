@@ -227,8 +227,8 @@ json Document::toJson(bool withUndo) const {
     j["pageHeight"] = pageHeight;
     j["pageCount"] = pageCount;
     j["nextId"] = nextId;
-    j["view"] = {{"type", view.type}, {"zoom", view.zoom},
-                 {"scrollX", view.scrollX}, {"scrollY", view.scrollY}};
+    j["view"] = {{"type", view.type}, {"zoom", view.zoom}, {"scrollX", view.scrollX},
+                 {"scrollY", view.scrollY}, {"zoomToFit", view.zoomToFit}, {"activePane", view.activePane}};
     j["activeSurface"] = activeSurface;
     j["surfaces"] = json::array();
     for (auto& sf : surfaces) {
@@ -278,6 +278,8 @@ bool Document::fromJson(const json& j, Document& d, std::string& error) {
             d.view.zoom = v.value("zoom", 100);
             d.view.scrollX = v.value("scrollX", 0);
             d.view.scrollY = v.value("scrollY", 0);
+            d.view.zoomToFit = v.value("zoomToFit", false);
+            d.view.activePane = v.value("activePane", 2);
         }
         for (auto& js : j.at("surfaces")) {
             Surface sf;

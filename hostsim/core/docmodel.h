@@ -85,6 +85,8 @@ struct ViewState {
     int type = 3;                   // Word: print layout
     int zoom = 100;                 // percent
     int scrollX = 0, scrollY = 0;   // pixels
+    bool zoomToFit = false;         // PowerPoint: the zoom follows the window
+    int activePane = 2;             // PowerPoint's normal view: 1 outline, 2 slide, 3 notes
 };
 
 struct Document {

@@ -47,7 +47,10 @@ Host::Host(HostKind k, int version, HostEnv& e) : kind(k), env(e) {
 }
 
 ObjectPtr Host::application() {
-    if (!app_) app_ = kind == HostKind::Excel ? makeExcelApplication(*this) : makeWordApplication(*this);
+    if (!app_)
+        app_ = kind == HostKind::Excel        ? makeExcelApplication(*this)
+               : kind == HostKind::PowerPoint ? makePowerPointApplication(*this)
+                                              : makeWordApplication(*this);
     return app_;
 }
 
@@ -58,6 +61,12 @@ std::shared_ptr<Document> Host::newDocument(const std::string& name) {
     if (kind == HostKind::Excel) {
         for (int k = 1; k <= 3; ++k) d->surfaces.push_back({"Sheet" + std::to_string(k), {}, {}, {}});
         d->view.type = 1;
+    } else if (kind == HostKind::PowerPoint) {
+        for (int k = 1; k <= 3; ++k) d->surfaces.push_back({"Slide" + std::to_string(k), {}, {}, {}});
+        d->pageWidth = 720;
+        d->pageHeight = 540;
+        d->view.type = 9;
+        d->view.zoomToFit = true;
     } else {
         d->surfaces.push_back({"Body", {}, {}, {}});
     }

@@ -34,6 +34,8 @@ public:
     virtual void queueTool(int tool) = 0;                    // after already queued input
     virtual void opened(Document&) {}
     virtual void closing(Document&) {}
+    virtual void startSlideShow(Document&) {}
+    virtual int slideShows() { return 0; }
 };
 
 struct AddInEntry {
@@ -92,5 +94,6 @@ private:
 // Build the Application object of each host.
 ObjectPtr makeWordApplication(Host& h);
 ObjectPtr makeExcelApplication(Host& h);
+ObjectPtr makePowerPointApplication(Host& h);
 
 }  // namespace scriv::hostsim

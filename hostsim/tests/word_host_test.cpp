@@ -508,10 +508,10 @@ TEST_F(WordHost, ScreenshotWithInk) {
     std::printf("screenshot: %s\n", out.c_str());
 }
 
-TEST(WordRegistration, LocalServerStartsByProgId) {
+TEST(Registration, LocalServersStartByProgId) {
     // Registered inside the bench's prefix only; removed again at the end.
     std::wstring exe = exeDir() + L"\\hostsim.exe";
-    auto run = [&](const wchar_t* args) {
+    auto run = [&](const std::wstring& args) {
         std::wstring cmd = L"\"" + exe + L"\" " + args;
         STARTUPINFOW si{};
         si.cb = sizeof si;
@@ -524,26 +524,53 @@ TEST(WordRegistration, LocalServerStartsByProgId) {
         CloseHandle(pi.hThread);
         return static_cast<int>(rc);
     };
-    ASSERT_EQ(run(L"/RegServer --host word --version 10.0"), 0);
-    CLSID clsid;
-    ASSERT_EQ(CLSIDFromProgID(L"Word.Application", &clsid), S_OK);
-    IDispatch* d = nullptr;
-    ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)), S_OK);
-    Obj word(d, false);
-    EXPECT_EQ(word.s(L"Version"), L"10.0");
-    EXPECT_EQ(word.obj(L"Documents").i(L"Count"), 0);  // started for automation: no document
-    // GetObject attaches to the running instance.
-    IUnknown* unk = nullptr;
-    ASSERT_EQ(GetActiveObject(clsid, nullptr, &unk), S_OK);
-    IDispatch* d2 = nullptr;
-    unk->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d2));
-    unk->Release();
-    Obj same(d2, false);
-    same.obj(L"Documents").call(L"Add");
-    EXPECT_EQ(word.obj(L"Documents").i(L"Count"), 1);
-    EXPECT_TRUE(word.call(L"Quit").ok());
-    EXPECT_EQ(run(L"/UnregServer --host word"), 0);
-    EXPECT_NE(CLSIDFromProgID(L"Word.Application", &clsid), S_OK);
+    struct Case { const wchar_t* host; const wchar_t* progId; const wchar_t* version; const wchar_t* docs; } cases[] = {
+        {L"word", L"Word.Application", L"10.0", L"Documents"},
+        {L"excel", L"Excel.Application", L"9.0", L"Workbooks"},
+        {L"powerpoint", L"PowerPoint.Application", L"11.0", L"Presentations"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.host);
+        ASSERT_EQ(run(std::wstring(L"/RegServer --host ") + c.host + L" --version " + c.version), 0);
+        CLSID clsid;
+        ASSERT_EQ(CLSIDFromProgID(c.progId, &clsid), S_OK);
+        IDispatch* d = nullptr;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, reinterpret_cast<void**>(&d)), S_OK);
+        Obj app(d, false);
+        EXPECT_EQ(app.s(L"Version"), c.version);
+        EXPECT_EQ(app.obj(c.docs).i(L"Count"), 0);  // started for automation: no document
+        // GetObject attaches to the running instance.
+        IUnknown* unk = nullptr;
+        ASSERT_EQ(GetActiveObject(clsid, nullptr, &unk), S_OK);
+        IDispatch* d2 = nullptr;
+        unk->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&d2));
+        unk->Release();
+        Obj same(d2, false);
+        same.obj(c.docs).call(L"Add");
+        EXPECT_EQ(app.obj(c.docs).i(L"Count"), 1);
+        EXPECT_TRUE(app.call(L"Quit").ok());
+        EXPECT_EQ(run(std::wstring(L"/UnregServer --host ") + c.host), 0);
+        EXPECT_NE(CLSIDFromProgID(c.progId, &clsid), S_OK);
+    }
+}
+
+TEST_F(WordHost, SetupMembers) {
+    struct Case { const wchar_t* file; } cases[] = {{L"C:\\x\\Annotate.dot"}, {L"C:\\x\\other.dot"}};
+    for (auto& c : cases) ASSERT_TRUE(app.obj(L"AddIns").call(L"Add", {Var(c.file), Var(true)}).ok());
+    Obj addIns = app.obj(L"AddIns");
+    EXPECT_EQ(addIns.i(L"Count"), 2);
+    Obj first = addIns.obj(L"Item", {Var(1)});
+    EXPECT_EQ(first.s(L"Name"), L"Annotate.dot");
+    ASSERT_EQ(first.put(L"Installed", Var(false)), S_OK);
+    EXPECT_EQ(first.i(L"Installed"), 0);
+    ASSERT_TRUE(first.call(L"Delete").ok());
+    EXPECT_EQ(app.obj(L"AddIns").i(L"Count"), 1);
+    EXPECT_FALSE(app.s(L"StartupPath").empty());
+    Obj normal = app.obj(L"NormalTemplate");
+    ASSERT_EQ(normal.put(L"Saved", Var(false)), S_OK);
+    EXPECT_EQ(normal.i(L"Saved"), 0);
+    EXPECT_GT(app.call(L"Width").value.toDouble(), 100);
+    EXPECT_GT(app.call(L"Height").value.toDouble(), 100);
 }
 
 }  // namespace

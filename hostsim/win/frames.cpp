@@ -17,6 +17,7 @@ WinHost* g_host = nullptr;
 const wchar_t kFrameClass[] = L"HostSimFrame";
 const wchar_t kPaneClass[] = L"HostSimPane";
 const wchar_t kMessageClass[] = L"HostSimMessages";
+const wchar_t kShowClass[] = L"HostSimSlideShow";
 
 enum MenuId : UINT {
     kMenuFirst = 100,  // + index into kMacroNames
@@ -62,6 +63,10 @@ bool WinHost::create() {
     if (!RegisterClassW(&wc)) return false;
     wc.lpfnWndProc = messageProc;
     wc.lpszClassName = kMessageClass;
+    if (!RegisterClassW(&wc)) return false;
+    wc.lpfnWndProc = showProc;
+    wc.lpszClassName = kShowClass;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     if (!RegisterClassW(&wc)) return false;
     messageWindow = CreateWindowW(kMessageClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, inst, nullptr);
     return messageWindow != nullptr;
@@ -208,6 +213,54 @@ void WinHost::closing(Document& d) {
         SetWindowTextW(f->frame, frameCaption(*this, nullptr).c_str());
         InvalidateRect(f->pane, nullptr, FALSE);
     }
+}
+
+void WinHost::startSlideShow(Document& d) {
+    std::shared_ptr<Document> doc;
+    for (auto& p : host.documents)
+        if (p.get() == &d) doc = p;
+    HWND w = CreateWindowExW(WS_EX_TOPMOST, kShowClass, L"PowerPoint Slide Show", WS_POPUP | WS_VISIBLE, 0, 0,
+                             GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
+                             GetModuleHandleW(nullptr), nullptr);
+    if (!w) return;
+    shows.push_back({w, doc});
+    SetForegroundWindow(w);
+    SetFocus(w);
+}
+
+int WinHost::slideShows() {
+    std::erase_if(shows, [](const Show& s) { return !IsWindow(s.window); });
+    return static_cast<int>(shows.size());
+}
+
+LRESULT CALLBACK WinHost::showProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    WinHost* h = g_host;
+    if (!h) return DefWindowProcW(w, m, wp, lp);
+    auto it = std::find_if(h->shows.begin(), h->shows.end(), [w](const Show& s) { return s.window == w; });
+    switch (m) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(w, &ps);
+            RECT rc;
+            GetClientRect(w, &rc);
+            if (it != h->shows.end())
+                if (auto d = it->doc.lock()) renderSlideShow(dc, rc.right, rc.bottom, *d);
+            EndPaint(w, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND: return 1;
+        case WM_KEYDOWN:
+            if (wp == VK_ESCAPE) DestroyWindow(w);
+            return 0;
+        case WM_LBUTTONDOWN:
+            DestroyWindow(w);
+            return 0;
+        case WM_DESTROY:
+            if (it != h->shows.end()) h->shows.erase(it);
+            return 0;
+        default: break;
+    }
+    return DefWindowProcW(w, m, wp, lp);
 }
 
 // ---- Window procedures ------------------------------------------------------------------

@@ -55,11 +55,20 @@ public:
     void queueTool(int tool) override;
     void opened(Document& d) override;
     void closing(Document& d) override;
+    void startSlideShow(Document& d) override;
+    int slideShows() override;
+
+    struct Show {
+        HWND window = nullptr;
+        std::weak_ptr<Document> doc;
+    };
+    std::vector<Show> shows;
 
 private:
     static LRESULT CALLBACK frameProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK paneProc(HWND, UINT, WPARAM, LPARAM);
     static LRESULT CALLBACK messageProc(HWND, UINT, WPARAM, LPARAM);
+    static LRESULT CALLBACK showProc(HWND, UINT, WPARAM, LPARAM);
     LRESULT onPane(Frame& f, UINT m, WPARAM wp, LPARAM lp);
     Frame* newFrame(const std::shared_ptr<Document>& d);
     HMENU makeMenu();

@@ -153,7 +153,6 @@ void revokeFromRot(DWORD cookie) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Options o;
     if (!parseArgs(o)) return 2;
-    if (o.kind == HostKind::PowerPoint) return 3;  // PowerPoint is not simulated yet
     if (o.reg || o.unreg) return registerServer(o, o.reg);
 
     if (FAILED(OleInitialize(nullptr))) return 4;

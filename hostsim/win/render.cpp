@@ -8,6 +8,7 @@
 #include <string>
 
 #include "excellayout.h"
+#include "slidelayout.h"
 #include "wordlayout.h"
 
 namespace scriv::hostsim {
@@ -259,7 +260,40 @@ void renderExcel(Canvas& cv, Canvas& mask, Document& d) {
     DeleteObject(clip);
 }
 
+void renderSlide(Canvas& cv, Canvas& mask, Document& d, int w, int h, bool show) {
+    SlideLayout l = SlideLayout::of(d, w, h);
+    if (show) l.zoom = SlideLayout::fitZoom(l.slideWidth, l.slideHeight, w + 24, h + 24);
+    fill(cv.dc, 0, 0, cv.w, cv.h, show ? RGB(0, 0, 0) : RGB(160, 160, 160));
+    if (d.surfaces.empty()) return;
+    int L = l.left(), T = l.top();
+    int R = L + static_cast<int>(std::lround(l.slideWidth * l.scale()));
+    int B = T + static_cast<int>(std::lround(l.slideHeight * l.scale()));
+    if (!show) fill(cv.dc, L + 4, T + 4, R + 4, B + 4, RGB(80, 80, 80));
+    fill(cv.dc, L, T, R, B, RGB(255, 255, 255));
+    // A title placeholder line, as an empty slide shows.
+    SetBkMode(cv.dc, TRANSPARENT);
+    RECT title{L, T + (B - T) / 8, R, T + (B - T) / 4};
+    std::wstring name = std::wstring(L"Slide ") + std::to_wstring(d.activeSurface + 1);
+    DrawTextW(cv.dc, name.c_str(), -1, &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    Mapper m{[&l](double x, double y, double& cx, double& cy) { l.toClient(x, y, cx, cy); }, l.scale()};
+    for (auto& sh : d.surface().shapes) drawShape(cv, mask, *sh, m);
+    if (!show)
+        for (int id : d.selectedShapes)
+            if (auto sh = d.findById(id)) {
+                sh->updateBounds();
+                selectionHandles(cv.dc, *sh, m);
+            }
+}
+
 }  // namespace
+
+void renderSlideShow(HDC dc, int width, int height, Document& doc) {
+    Canvas cv(dc, width, height), mask(dc, width, height);
+    if (!cv.ok() || !mask.ok()) return;
+    renderSlide(cv, mask, doc, width, height, true);
+    GdiFlush();
+    BitBlt(dc, 0, 0, width, height, cv.dc, 0, 0, SRCCOPY);
+}
 
 void renderPane(HDC dc, int width, int height, Host& host, Document* doc) {
     if (width <= 0 || height <= 0) return;
@@ -269,6 +303,8 @@ void renderPane(HDC dc, int width, int height, Host& host, Document* doc) {
         fill(cv.dc, 0, 0, width, height, RGB(128, 128, 128));
     } else if (host.kind == HostKind::Excel) {
         renderExcel(cv, mask, *doc);
+    } else if (host.kind == HostKind::PowerPoint) {
+        renderSlide(cv, mask, *doc, width, height, false);
     } else {
         renderWord(cv, mask, host, *doc);
     }

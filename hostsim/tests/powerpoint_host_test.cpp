@@ -1,0 +1,179 @@
+// The simulated PowerPoint, driven from another process through late-bound automation.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <objbase.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "host_client.h"
+#include "scriv/testing/paths.h"
+#include "scriv/testing/screen.h"
+
+using namespace hostsim_test;
+
+namespace {
+
+class PowerPointHost : public ::testing::TestWithParam<int> {
+protected:
+    HostProcess host;
+    Obj app, ctl, pres, win;
+    HWND pane = nullptr;
+
+    void start(int version) {
+        ASSERT_TRUE(host.start(L"--host powerpoint --version " + std::to_wstring(version) + L".0"));
+        app = host.app;
+        ctl = host.control;
+        pres = app.obj(L"ActivePresentation");
+        win = app.obj(L"ActiveWindow");
+        ASSERT_TRUE(pres && win);
+        pane = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"PaneWindow")));
+        ASSERT_TRUE(IsWindow(pane));
+    }
+    void TearDown() override { host.stop(); }
+    Obj slideShapes() { return win.obj(L"View").obj(L"Slide").obj(L"Shapes"); }
+    Obj addLine(const std::wstring& name, std::vector<std::pair<float, float>> pts) {
+        Result r = slideShapes().call(L"AddPolyline", {}, {{L"SafeArrayOfPoints", Var::points(pts)}});
+        EXPECT_TRUE(r.ok()) << std::hex << r.hr;
+        Obj s(r.value.disp());
+        if (s) { EXPECT_EQ(s.put(L"Name", Var(name)), S_OK); }
+        return s;
+    }
+    void settle() {
+        ctl.call(L"Pump");
+        pumpFor(150);
+        ctl.call(L"Pump");
+    }
+};
+
+TEST_F(PowerPointHost, PresentationsSlidesAndShapes) {
+    start(10);
+    EXPECT_EQ(app.obj(L"Presentations").i(L"Count"), 1);
+    EXPECT_EQ(pres.s(L"FullName"), L"Presentation1");
+    Obj slides = pres.obj(L"Slides");
+    EXPECT_EQ(slides.i(L"Count"), 3);
+    ASSERT_TRUE(win.obj(L"View").call(L"GoToSlide", {Var(2)}).ok());
+    EXPECT_EQ(win.obj(L"View").obj(L"Slide").i(L"SlideIndex"), 2);
+    Obj s = addLine(L"AnnotateInk1", {{10, 20}, {30, 40}, {50, 25}});
+    EXPECT_EQ(slides.obj(L"Item", {Var(2)}).obj(L"Shapes").i(L"Count"), 1);
+    EXPECT_EQ(slides.obj(L"Item", {Var(1)}).obj(L"Shapes").i(L"Count"), 0);
+    // Vertices through Nodes: Item(k).Points is a one-row array of x and y.
+    Obj nodes = s.obj(L"Nodes");
+    EXPECT_EQ(nodes.i(L"Count"), 3);
+    Result p = nodes.obj(L"Item", {Var(2)}).call(L"Points");
+    ASSERT_TRUE(p.ok());
+    LONG ix[2] = {1, 2};
+    float y = 0;
+    SafeArrayGetElement(V_ARRAY(&p.value.v), ix, &y);
+    EXPECT_FLOAT_EQ(y, 40);
+    EXPECT_EQ(win.obj(L"View").call(L"GoToSlide", {Var(4)}).hr, DISP_E_EXCEPTION);
+    ASSERT_TRUE(pres.call(L"Close").ok());
+    EXPECT_EQ(app.obj(L"Presentations").i(L"Count"), 0);
+    EXPECT_FALSE(app.call(L"ActivePresentation").ok());
+}
+
+TEST_F(PowerPointHost, ViewTypesAndPanes) {
+    start(10);
+    struct Case { int viewType; int activate; long paneType; } cases[] = {
+        {9, 2, 1}, {9, 3, 3}, {9, 1, 11}, {1, 0, 1}, {5, 0, 5},
+    };
+    for (auto& c : cases) {
+        ASSERT_EQ(win.put(L"ViewType", Var(c.viewType)), S_OK);
+        if (c.activate) { ASSERT_TRUE(win.obj(L"Panes", {Var(c.activate)}).call(L"Activate").ok()); }
+        EXPECT_EQ(win.i(L"ViewType"), c.viewType);
+        EXPECT_EQ(win.obj(L"ActivePane").i(L"ViewType"), c.paneType) << c.viewType << "/" << c.activate;
+    }
+}
+
+TEST_P(PowerPointHost, SlideMappingAgreesWithThePixelsDrawn) {
+    int version = GetParam();
+    start(version);
+    Obj view = win.obj(L"View");
+    Obj ps = pres.obj(L"PageSetup");
+    double W = ps.call(L"SlideWidth").value.toDouble(), H = ps.call(L"SlideHeight").value.toDouble();
+    EXPECT_EQ(W, 720);
+    EXPECT_EQ(H, 540);
+    for (int zoom : {0, 50, 80}) {  // 0: zoom to fit
+        if (zoom) { ASSERT_EQ(view.put(L"Zoom", Var(zoom)), S_OK); }
+        else { ASSERT_EQ(view.put(L"ZoomToFit", Var(true)), S_OK); }
+        int z = view.i(L"Zoom");
+        if (zoom) { EXPECT_EQ(z, zoom); }
+        Obj s = addLine(L"Probe", {{100, 300}, {600, 300}});
+        s.obj(L"Line").put(L"Weight", Var(4.0f));
+        s.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x0000FF));
+        settle();
+        long ox, oy, wpx;
+        if (version >= 9) {
+            ox = win.i(L"PointsToScreenPixelsX", {Var(0.0)});
+            oy = win.i(L"PointsToScreenPixelsY", {Var(0.0)});
+            wpx = win.i(L"PointsToScreenPixelsX", {Var(W)}) - ox;
+        } else {
+            // Without the conversion: the slide centred in the window, as PowerPoint 97 shows it.
+            EXPECT_EQ(win.call(L"PointsToScreenPixelsX", {Var(0.0)}).hr, DISP_E_MEMBERNOTFOUND);
+            RECT rc;
+            GetClientRect(pane, &rc);
+            POINT o{0, 0};
+            ClientToScreen(pane, &o);
+            const double tpp = 15;
+            double cw = std::lround(tpp * rc.right / 20 * 100 / z), ch = std::lround(tpp * rc.bottom / 20 * 100 / z);
+            auto px = [&](double p) { return std::lround(p * 20 / tpp * z / 100); };
+            ox = o.x + px((cw - W) / 2);
+            oy = o.y + px((ch - H) / 2);
+            wpx = px(W);
+        }
+        double scale = wpx / W;
+        EXPECT_NEAR(scale, 96.0 / 72.0 * z / 100.0, 0.01) << z;
+        int mx = ox + static_cast<int>(std::lround(350 * scale)), my = oy + static_cast<int>(std::lround(300 * scale));
+        EXPECT_TRUE(scriv::testing::WaitForPixel(mx, my, RGB(255, 0, 0), 2000))
+            << "zoom " << z << " at " << mx << "," << my << ": " << std::hex << scriv::testing::ScreenPixel(mx, my);
+        int half = static_cast<int>(2 * scale) + 3;
+        EXPECT_NE(scriv::testing::ScreenPixel(mx, my - half), RGB(255, 0, 0)) << z;
+        s.call(L"Delete");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, PowerPointHost, ::testing::Values(8, 11));
+
+TEST_F(PowerPointHost, SlideShowRunsAndEnds) {
+    start(11);
+    EXPECT_EQ(app.obj(L"SlideShowWindows").i(L"Count"), 0);
+    ASSERT_TRUE(pres.obj(L"SlideShowSettings").call(L"Run").ok());
+    settle();
+    EXPECT_EQ(app.obj(L"SlideShowWindows").i(L"Count"), 1);
+    HWND show = FindWindowW(L"HostSimSlideShow", nullptr);
+    ASSERT_TRUE(show);
+    PostMessageW(show, WM_KEYDOWN, VK_ESCAPE, 0);
+    settle();
+    EXPECT_EQ(app.obj(L"SlideShowWindows").i(L"Count"), 0);
+}
+
+TEST_F(PowerPointHost, ScreenshotWithInk) {
+    start(11);
+    std::vector<std::pair<float, float>> pts;
+    for (int k = 0; k <= 40; ++k) pts.push_back({120.0f + k * 12, 260.0f + 40 * std::cos(k / 3.0f)});
+    Obj a = addLine(L"AnnotateInk1", pts);
+    a.obj(L"Line").put(L"Weight", Var(3.0f));
+    a.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x0000C0));
+    Obj hl = addLine(L"AnnotateInk2", {{120, 380}, {600, 380}});
+    hl.obj(L"Line").put(L"Weight", Var(18.0f));
+    hl.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x00FF00));
+    hl.obj(L"Line").put(L"Transparency", Var(0.5f));
+    settle();
+    pumpFor(300);
+    std::string out = scriv::testing::OutDir() + "/hostsim-powerpoint.png";
+    EXPECT_TRUE(scriv::testing::Screenshot(out)) << out;
+    std::printf("screenshot: %s\n", out.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    OleInitialize(nullptr);
+    ::testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    OleUninitialize();
+    return rc;
+}
