@@ -491,6 +491,14 @@ TEST_F(CapturePixels, WidthOneClickSetsExactlyOnePixel) {
     // The add-in takes the batch: every window repaints and the live pixel is gone.
     TakeBatch();
     EXPECT_TRUE(st::WaitForPixel(450, 350, RGB(255, 255, 255)));
+    // A wider pen's click: a dot as wide as the pen around the click.
+    SetTools(RGB(255, 0, 0), 7, 255);
+    ASSERT_TRUE(st::Click(450, 350));
+    EXPECT_TRUE(st::WaitForPixel(450, 350, RGB(255, 0, 0)));
+    EXPECT_EQ(st::ScreenPixel(452, 350), RGB(255, 0, 0));
+    EXPECT_EQ(st::ScreenPixel(450, 348), RGB(255, 0, 0));
+    EXPECT_EQ(st::ScreenPixel(457, 350), RGB(255, 255, 255));
+    TakeBatch();
 }
 
 TEST_F(CapturePixels, HighlighterKeepsBlackAndPenCoversIt) {
