@@ -212,6 +212,38 @@ TEST_F(WordFixture, SaveAndReopenRoundTrip) {
     std::remove(path.c_str());
 }
 
+TEST_F(WordFixture, SelectionBookmarksAndGoTo) {
+    auto sel = getObj(app, "Selection");
+    auto doc = getObj(app, "ActiveDocument");
+    WordLayout l = WordLayout::of(*host.active, 800, 600);
+    int32_t page2 = l.linesPerPage() * WordLayout::kCharsPerLine + 3 * WordLayout::kCharsPerLine;
+    put(sel, "End", Value::integer(page2));
+    put(sel, "Start", Value::integer(page2));
+    EXPECT_EQ(num(get(sel, "Information", {Value::integer(3)})), 2);
+    // A shape added now is anchored on page 2; selecting it makes that the selection's page.
+    auto s = addLine("AnnotateInk1", 0, 0, 10, 10);
+    put(sel, "End", Value::integer(0));
+    EXPECT_EQ(num(get(sel, "Information", {Value::integer(3)})), 1);
+    call(s, "Select");
+    EXPECT_EQ(num(get(sel, "Information", {Value::integer(3)})), 2);
+    // Keep the caret in a bookmark, go elsewhere, come back.
+    put(sel, "End", Value::integer(40));
+    put(sel, "Start", Value::integer(40));
+    call(getObj(doc, "Bookmarks"), "Add", {Value::str("BeforeScratchErase"), get(sel, "Range")});
+    call(sel, "GoTo", {Value::integer(9), Value{}, Value{}, Value::str("AnnotateInk1")});
+    EXPECT_EQ(num(get(sel, "Information", {Value::integer(3)})), 2);
+    call(sel, "GoTo", {Value::integer(-1), Value{}, Value{}, Value::str("BeforeScratchErase")});
+    EXPECT_EQ(num(get(sel, "Start")), 40);
+    EXPECT_EQ(num(get(sel, "Information", {Value::integer(3)})), 1);
+    call(getObj(doc, "Bookmarks", {Value::str("BeforeScratchErase")}), "Delete");
+    EXPECT_EQ(errorOf([&] { call(sel, "GoTo", {Value::integer(-1), Value{}, Value{}, Value::str("BeforeScratchErase")}); }),
+              hr::appError(5101));
+    // Collapse: End = Start.
+    put(sel, "End", Value::integer(90));
+    put(sel, "End", get(sel, "Start"));
+    EXPECT_EQ(num(get(sel, "End")), 40);
+}
+
 TEST(WordLayoutTest, ClientMappingRoundTripsAtEveryZoom) {
     for (int zoom : {50, 75, 100, 150, 200}) {
         WordLayout l;

@@ -397,9 +397,17 @@ TEST_F(WordHost, SeveralDocumentsEachWithItsWindow) {
     HWND pane2 = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"PaneWindow")));
     EXPECT_NE(pane2, pane);
     EXPECT_EQ(GetAncestor(pane2, GA_ROOT) != GetAncestor(pane, GA_ROOT), true);
+    auto focusOf = [](HWND w) {
+        GUITHREADINFO gi{};
+        gi.cbSize = sizeof gi;
+        GetGUIThreadInfo(GetWindowThreadProcessId(w, nullptr), &gi);
+        return gi.hwndFocus;
+    };
+    EXPECT_EQ(focusOf(pane2), pane2);
     ASSERT_TRUE(doc.call(L"Activate").ok());
     settle();
     EXPECT_EQ(app.obj(L"ActiveDocument").s(L"Name"), first);
+    EXPECT_EQ(focusOf(pane), pane);
     // A click on the close box of the second window closes it.
     PostMessageW(GetAncestor(pane2, GA_ROOT), WM_NCLBUTTONDOWN, HTCLOSE, 0);
     settle();

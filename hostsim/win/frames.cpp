@@ -278,7 +278,10 @@ LRESULT CALLBACK WinHost::messageProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     }
     if (h && m == kMsgMacro) {
         std::unique_ptr<std::string> name(reinterpret_cast<std::string*>(lp));
-        if (h->macros) h->macros->run(*name, wp != 0);
+        try {
+            if (h->macros) h->macros->run(*name, wp != 0);
+        } catch (...) {
+        }
         return 0;
     }
     return DefWindowProcW(w, m, wp, lp);
@@ -318,7 +321,10 @@ LRESULT CALLBACK WinHost::frameProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
         case WM_CLOSE: {
             if (f->doc) {
                 auto d = f->doc;
-                h->host.closeDocument(d);  // destroys this frame unless it is the last one
+                try {
+                    h->host.closeDocument(d);  // destroys this frame unless it is the last one
+                } catch (...) {
+                }
             }
             if (h->frames.size() == 1 && !h->frames.front()->doc) h->quit();
             return 0;
@@ -332,7 +338,11 @@ LRESULT CALLBACK WinHost::paneProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
     WinHost* h = g_host;
     Frame* f = h ? h->frameOfWindow(w) : nullptr;
     if (!f) return DefWindowProcW(w, m, wp, lp);
-    return h->onPane(*f, m, wp, lp);
+    try {
+        return h->onPane(*f, m, wp, lp);
+    } catch (...) {  // nothing crosses the window procedure
+        return 0;
+    }
 }
 
 LRESULT WinHost::onPane(Frame& f, UINT m, WPARAM wp, LPARAM lp) {
