@@ -74,11 +74,14 @@ private:
                 result_.dropped = true;
                 return false;
             }
-        } else if (capture_.SetInkCapture(target_, kCmdStart) == 0) {
-            // Nothing to calibrate with (no point, no shapes): only the capture is restarted.
-            host_.SetScreenUpdating(true);
-            result_.dropped = true;
-            return false;
+        } else {
+            // Nothing to calibrate with (no point, or no shapes): the caret is still placed.
+            if (ref) AnchorClick(*ref);
+            if (capture_.SetInkCapture(target_, kCmdStart) == 0) {
+                host_.SetScreenUpdating(true);
+                result_.dropped = true;
+                return false;
+            }
         }
 
         b.zoom = host_.Zoom().value_or(0);
