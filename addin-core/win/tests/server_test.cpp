@@ -106,10 +106,19 @@ TEST_F(ServerTest, RegisterCreateCallUnregister) {
         EXPECT_EQ(canUndo, VARIANT_TRUE);
         EXPECT_EQ(bStart, VARIANT_TRUE) << "never written";
 
+        // The other methods by name, each reaching its own handler; the string is left alone.
         BSTR redo = SysAllocString(L"abc");
-        r = addin.Call(L"UndoInk", {Arg::RefObject(&hostRef), Arg::RefBstr(&redo)});
-        EXPECT_EQ(r.hr, S_OK);
-        EXPECT_EQ(std::wstring(redo), L"abc+");
+        struct Method {
+            const wchar_t* name;
+            long mark;
+        } methods[] = {{L"UndoInk", 2}, {L"UndoInkQuick", 3}, {L"ClearInk", 4}, {L"FinalizeInk", 5},
+                       {L"RedoInk", 7}};
+        for (const auto& m : methods) {
+            r = addin.Call(m.name, {Arg::RefObject(&hostRef), Arg::RefBstr(&redo)});
+            EXPECT_EQ(r.hr, S_OK);
+            EXPECT_EQ(host->count, m.mark);
+        }
+        EXPECT_EQ(std::wstring(redo), L"abc") << "Redo_String_Not_Used is never written";
         SysFreeString(redo);
 
         // By DISPID, as a caller bound to the type library does.
@@ -196,7 +205,11 @@ TEST_F(ServerTest, TypeLibraryReadBack) {
     } wants[] = {
         {L"Annotate", 0x60030000, 7, {L"HostObj", L"bStart", L"bCanUndoScratch"}},
         {L"UndoInk", 0x60030002, 8, {L"HostObj", L"Redo_String_Not_Used"}},
-        {L"UndoScratchErase", 0x60030010, 9, {L"HostObj", L"bCanUndoScratch"}},
+        {L"UndoInkQuick", 0x60030003, 9, {L"HostObj", L"Redo_String_Not_Used"}},
+        {L"ClearInk", 0x60030004, 10, {L"HostObj", L"Redo_String_Not_Used"}},
+        {L"FinalizeInk", 0x60030005, 11, {L"HostObj", L"Redo_String_Not_Used"}},
+        {L"RedoInk", 0x60030007, 12, {L"HostObj", L"Redo_String_Not_Used"}},
+        {L"UndoScratchErase", 0x60030010, 13, {L"HostObj", L"bCanUndoScratch"}},
     };
     ASSERT_EQ(funcs, std::size(wants));
     for (UINT i = 0; i < funcs; ++i) {
