@@ -459,6 +459,29 @@ TEST_F(CaptureTest, TextFormOfAHandedOutBatch) {
     EXPECT_EQ(api.InkProcessed(T()), 1);
 }
 
+// With "Wintab32.dll" loadable (Wine's builtin, no tablet attached) a start opens the tablet
+// context and needs the pen hook. Runs only as its own test entry, whose DLL overrides allow
+// the tablet library (capture/tests/wine-run-wintab.sh).
+TEST(CaptureTablet, StartWithTheTabletLibraryNeedsThePenHook) {
+    if (GetEnvironmentVariableA("SCRIV_TABLET_LIBRARY", nullptr, 0) == 0)
+        GTEST_SKIP() << "run through wine-run-wintab.sh";
+    HMODULE probe = LoadLibraryA("Wintab32.dll");
+    ASSERT_NE(probe, nullptr) << "the tablet library is allowed in this run";
+    FreeLibrary(probe);
+    InkApi api;
+    ASSERT_TRUE(api.Load("Inklayer.dll"));
+    st::RecordingWindow win(RECT{200, 150, 900, 650}, "tablet target");
+    const bool penHook = GetModuleHandleA("Pentap.dll") != nullptr;
+    EXPECT_EQ(api.SetInkCapture(win.hwnd(), 1), penHook ? 1 : 0)
+        << "without the pen hook library the start fails";
+    EXPECT_NE(GetModuleHandleA("Wintab32.dll"), nullptr) << "bound by ordinal and kept loaded";
+    EXPECT_EQ(api.PollInkStatus(win.hwnd()), 1) << "the target stays set";
+    EXPECT_EQ(api.SetInkCapture(win.hwnd(), 2), penHook ? 1 : 0)
+        << "no pen hook to remove: the stop reports 0";
+    EXPECT_EQ(api.PollInkStatus(win.hwnd()), 6);
+    FreeLibrary(api.dll);
+}
+
 // Live ink on the screen.
 class CapturePixels : public CaptureTest {
 protected:
