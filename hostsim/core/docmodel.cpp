@@ -249,7 +249,8 @@ json Document::toJson(bool withUndo) const {
     if (withUndo) {
         j["undo"] = json::array();
         for (auto it = undo.rbegin(); it != undo.rend(); ++it) j["undo"].push_back(it->label);
-        j["selection"] = {{"start", selStart}, {"end", selEnd}, {"shapes", selectedShapes}};
+        j["selection"] = {{"start", selStart}, {"end", selEnd}, {"shapes", selectedShapes},
+                          {"cells", {cellRow, cellCol, cellRow2, cellCol2}}};
         j["saved"] = saved;
     }
     return j;

@@ -244,6 +244,35 @@ TEST_F(WordFixture, SelectionBookmarksAndGoTo) {
     EXPECT_EQ(num(get(sel, "End")), 40);
 }
 
+// Every host keeps shapes on its own surfaces (Word's body, sheets, slides) across a file.
+TEST(HostFiles, EveryHostRoundTripsItsSurfaces) {
+    struct Case { HostKind kind; const char* shapes; const char* surfaceOwner; } cases[] = {
+        {HostKind::Word, "Shapes", "ActiveDocument"},
+        {HostKind::Excel, "Shapes", "ActiveSheet"},
+        {HostKind::PowerPoint, "Shapes", nullptr},
+    };
+    for (auto& c : cases) {
+        StubEnv env;
+        Host host(c.kind, 10, env);
+        env.host = &host;
+        auto app = host.application();
+        auto doc = host.newDocument();
+        ObjectPtr owner = c.surfaceOwner ? getObj(app, c.surfaceOwner)
+                                         : getObj(getObj(getObj(app, "ActiveWindow"), "View"), "Slide");
+        auto s = getObj(getObj(owner, c.shapes), "AddPolyline", {Value::matrix({{1, 2}, {30, 40}})});
+        put(s, "Name", Value::str("AnnotateInk1"));
+        put(getObj(s, "Line"), "Transparency", Value::real(0.5));
+        auto path = (std::filesystem::temp_directory_path() / "hostsim_kinds.json").string();
+        host.saveDocument(*doc, path);
+        nlohmann::json before = doc->toJson(false);
+        host.closeDocument(doc);
+        auto back = host.openDocument(path);
+        EXPECT_EQ(back->toJson(false)["surfaces"], before["surfaces"]) << static_cast<int>(c.kind);
+        EXPECT_EQ(back->surfaces.size(), c.kind == HostKind::Word ? 1u : 3u);
+        std::remove(path.c_str());
+    }
+}
+
 TEST(WordLayoutTest, ClientMappingRoundTripsAtEveryZoom) {
     for (int zoom : {50, 75, 100, 150, 200}) {
         WordLayout l;

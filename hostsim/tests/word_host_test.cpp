@@ -148,6 +148,13 @@ TEST_F(WordHost, UndoRestoresDeletedGroupWithNameAndItems) {
     }
     Obj back = shapes.obj(L"Item", {Var(L"AnnotateInk3")});
     EXPECT_EQ(back.i(L"Type"), 6);
+    // Other work of the user is taken back first, without bringing shapes back.
+    ASSERT_TRUE(back.call(L"Delete").ok());
+    ASSERT_TRUE(ctl.call(L"UserEdit").ok());
+    EXPECT_NE(doc.call(L"Undo").value.toInt(), 0);
+    EXPECT_EQ(shapes.i(L"Count"), 1);
+    EXPECT_NE(doc.call(L"Undo").value.toInt(), 0);
+    EXPECT_EQ(shapes.i(L"Count"), 2);
     EXPECT_EQ(back.obj(L"GroupItems").obj(L"Item", {Var(2)}).s(L"Name"), L"AnnotateInk2");
     EXPECT_EQ(doc.call(L"Undo").value.toInt(), 0);
 }

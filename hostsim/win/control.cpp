@@ -227,6 +227,12 @@ const ClassInfo& Control::info() const {
                        sf.protectScenarios = v & 2;
                        return Value{};
                    }),
+         member<C>("UserEdit", kMethod,  // undoable work of the user that touches no shape
+                   [](C& o, Call& c) {
+                       o.doc().pushUndo(c.has(0) ? c.strArg(0) : "Typing");
+                       return Value{};
+                   },
+                   {"Label"}),
          member<C>("AddCommandBar", kMethod,
                    [](C& o, Call& c) {
                        o.host().commandBars.push_back({c.strArg(0), false, 0, {}});
