@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <utility>
 
 #include "annotate_loop.h"
 #include "fake_host.h"
@@ -381,4 +383,64 @@ TEST(AnnotateLoop, EveryFailingHostCallIsSkipped) {
             EXPECT_TRUE(r.doc.screenUpdating);
         }
     }
+}
+
+namespace {
+
+// A capture library that refuses a second start and answers 6 once stopped.
+struct StatefulCapture : FakeCapture {
+    using FakeCapture::FakeCapture;
+    bool running = false;
+    int SetInkCapture(WindowHandle w, int c) override {
+        log.push_back("SetInkCapture " + std::to_string(w) + " " + std::to_string(c));
+        if (c == kCmdStart) {
+            if (running) return 0;
+            running = true;
+            return 1;
+        }
+        if (c == kCmdStop) running = false;
+        return 1;
+    }
+    int PollInkStatus(WindowHandle) override { return running ? kStatusIdle : kStatusNotCapturing; }
+};
+
+// Runs a nested Annotate from inside the first one's message processing, as a host macro would.
+struct ReentrantPlatform : FakePlatform {
+    using FakePlatform::FakePlatform;
+    std::function<void()> nested;
+    int subclassed = 0;
+    void Subclass(WindowHandle top) override {
+        ++subclassed;
+        FakePlatform::Subclass(top);
+    }
+    void Unsubclass(WindowHandle top) override {
+        --subclassed;
+        FakePlatform::Unsubclass(top);
+    }
+    void PumpMessages() override {
+        if (auto n = std::exchange(nested, nullptr)) n();
+    }
+};
+
+}  // namespace
+
+TEST(AnnotateLoop, ASecondAnnotateEndsTheFirstInOrder) {
+    Log log;
+    fake::Doc doc;
+    doc.log = &log;
+    StatefulCapture capture(log);
+    ReentrantPlatform platform(log, doc);
+    WindowHandle first = 0, second = 0;
+    AnnotateResult inner;
+    platform.nested = [&] { inner = RunAnnotate(doc, capture, platform, second); };
+    AnnotateResult outer = RunAnnotate(doc, capture, platform, first);
+
+    EXPECT_TRUE(outer.captured);
+    EXPECT_FALSE(inner.captured) << "the capture library refused the second start";
+    EXPECT_EQ(platform.subclassed, 0) << "installed once, removed once, by the first call";
+    EXPECT_EQ(log, (Log{"SetInkCapture 256 1", "SetInkCapture 256 6", "Subclass 16",
+                        // the second call: refused, its end sequence stops the capture
+                        "SetInkCapture 256 1", "SetInkCapture 256 2", "SetFocus 256",
+                        // the first call sees 6 at its next poll and ends in order
+                        "SetInkCapture 256 2", "Unsubclass 16", "SetFocus 256"}));
 }
