@@ -1,0 +1,252 @@
+// The control panel inside Inklayer.dll: tools chosen on the panel reach the next stroke record.
+// The library runs on its own UI thread (as in the host), so the test thread can drive the
+// mouse while the panel's drop-down menu runs its modal loop.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <atomic>
+#include <cstring>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "scriv/testing/pump.h"
+#include "scriv/testing/registry.h"
+#include "scriv/testing/xinput.h"
+#include "settings/profile_record.h"
+
+namespace {
+
+namespace st = scriv::testing;
+
+constexpr UINT WM_RUN = WM_APP + 9;
+constexpr RECT kTarget{400, 300, 1000, 800};
+
+struct Record {
+    uint32_t color = 0;
+    uint8_t width = 0;
+    uint32_t tip = 0;
+    uint8_t opacity = 0;
+};
+
+class HostThread {
+public:
+    int(WINAPI* SetInkCapture)(HWND, int) = nullptr;
+    int(WINAPI* PollInkStatus)(HWND) = nullptr;
+    void*(WINAPI* GetInkData)(HWND) = nullptr;
+    int(WINAPI* InkProcessed)(HWND) = nullptr;
+    HWND target = nullptr;
+    HMODULE dll = nullptr;
+
+    HostThread() {
+        thread_ = std::thread([this] { Main(); });
+        while (!ready_) Sleep(5);
+    }
+    ~HostThread() {
+        Run([this] {
+            if (SetInkCapture) SetInkCapture(target, 2);
+            if (dll) FreeLibrary(dll);
+            DestroyWindow(target);
+            DestroyWindow(helper_);
+        });
+        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
+        thread_.join();
+    }
+    void Run(const std::function<void()>& f) {
+        SendMessageA(helper_, WM_RUN, 0, reinterpret_cast<LPARAM>(&f));
+    }
+    bool Load() {
+        bool ok = false;
+        Run([&] {
+            dll = LoadLibraryA("Inklayer.dll");
+            if (!dll) return;
+            auto bind = [&](auto& f, const char* name) {
+                f = reinterpret_cast<std::remove_reference_t<decltype(f)>>(
+                    reinterpret_cast<void*>(GetProcAddress(dll, name)));
+            };
+            bind(SetInkCapture, "SetInkCapture");
+            bind(PollInkStatus, "PollInkStatus");
+            bind(GetInkData, "GetInkData");
+            bind(InkProcessed, "InkProcessed");
+            ok = SetInkCapture && PollInkStatus && GetInkData && InkProcessed;
+        });
+        return ok;
+    }
+    int Poll() {
+        int s = 0;
+        Run([&] { s = PollInkStatus(target); });
+        return s;
+    }
+    bool WaitStatus(int s, DWORD ms = 3000) {
+        const DWORD end = GetTickCount() + ms;
+        while (GetTickCount() < end) {
+            if (Poll() == s) return true;
+            st::PumpFor(20);
+        }
+        return false;
+    }
+    // Fetches, copies and acknowledges the ready batch, as the add-in does.
+    std::vector<Record> TakeBatch() {
+        std::vector<Record> out;
+        if (!WaitStatus(4)) return out;
+        Run([&] {
+            const uint8_t* header = static_cast<const uint8_t*>(GetInkData(target));
+            if (!header) return;
+            const uint8_t* records;
+            int32_t count;
+            std::memcpy(&records, header, 4);
+            std::memcpy(&count, header + 4, 4);
+            for (int i = 0; i < count; ++i) {
+                const uint8_t* r = records + 40 * i;
+                Record rec;
+                std::memcpy(&rec.color, r + 8, 4);
+                rec.width = r[12];
+                std::memcpy(&rec.tip, r + 16, 4);
+                rec.opacity = r[24];
+                out.push_back(rec);
+            }
+            InkProcessed(target);
+        });
+        return out;
+    }
+    // The panel: the library's visible dialog titled "User - ...".
+    HWND Panel() {
+        HWND found = nullptr;
+        EnumThreadWindows(threadId_, &FindPanel, reinterpret_cast<LPARAM>(&found));
+        return found;
+    }
+
+private:
+    static BOOL CALLBACK FindPanel(HWND h, LPARAM p) {
+        char c[64] = {};
+        GetWindowTextA(h, c, sizeof c);
+        if (std::strncmp(c, "User - ", 7) == 0) *reinterpret_cast<HWND*>(p) = h;
+        return TRUE;
+    }
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
+        if (m == WM_RUN) {
+            (*reinterpret_cast<const std::function<void()>*>(l))();
+            return 0;
+        }
+        if (m == WM_PAINT) {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(h, &ps);
+            FillRect(dc, &ps.rcPaint, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            EndPaint(h, &ps);
+            return 0;
+        }
+        return DefWindowProcA(h, m, w, l);
+    }
+    void Main() {
+        threadId_ = GetCurrentThreadId();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = &Proc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "ScrivPanelHost";
+        RegisterClassA(&wc);
+        helper_ = CreateWindowExA(0, wc.lpszClassName, "helper", WS_POPUP, 0, 0, 1, 1, nullptr,
+                                  nullptr, wc.hInstance, nullptr);
+        target =
+            CreateWindowExA(0, wc.lpszClassName, "document", WS_POPUP | WS_VISIBLE, kTarget.left,
+                            kTarget.top, kTarget.right - kTarget.left, kTarget.bottom - kTarget.top,
+                            nullptr, nullptr, wc.hInstance, nullptr);
+        MSG msg;
+        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        ready_ = true;
+        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    std::thread thread_;
+    DWORD threadId_ = 0;
+    HWND helper_ = nullptr;
+    std::atomic<bool> ready_{false};
+};
+
+TEST(PanelInInklayer, ChosenToolsReachTheNextStrokeRecord) {
+    ASSERT_TRUE(st::XDriver::Instance().Available()) << st::XDriver::Instance().LastError();
+    st::ScopedHkcuKey company("Software\\Korvel Software");
+    st::SetHkcuDword(scriv::kProductKey, scriv::kValuePosXY, scriv::PackPosXY(40, 40));
+    HKEY h = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, scriv::kProfilesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    &h, nullptr);
+    RegCloseKey(h);
+    st::ReleaseAllButtons();
+    st::MoveTo(10, 1000);
+
+    HostThread host;
+    ASSERT_TRUE(host.Load()) << "Inklayer.dll error " << GetLastError();
+    HWND panel = host.Panel();
+    ASSERT_NE(nullptr, panel);
+    int started = 0;
+    host.Run(
+        [&] { started = host.SetInkCapture(host.target, 1) + host.SetInkCapture(host.target, 6); });
+    ASSERT_EQ(2, started);
+
+    // The first stroke uses the active profile's pen: "Very Fine Point", red, width 1.
+    ASSERT_TRUE(st::Drag({{500, 400}, {540, 400}, {580, 410}}));
+    std::vector<Record> b = host.TakeBatch();
+    ASSERT_EQ(1u, b.size());
+    EXPECT_EQ(0x0000FFu, b[0].color);
+    EXPECT_EQ(1, b[0].width);
+    EXPECT_EQ(255, b[0].opacity);
+
+    // Menu entries through WM_COMMAND: width "Thick", colour "Green".
+    SendMessageA(panel, WM_COMMAND, 32717, 0);
+    SendMessageA(panel, WM_COMMAND, 32724, 0);
+    ASSERT_TRUE(st::Drag({{500, 500}, {540, 500}, {580, 510}}));
+    b = host.TakeBatch();
+    ASSERT_EQ(1u, b.size());
+    EXPECT_EQ(0x00FF00u, b[0].color);
+    EXPECT_EQ(8, b[0].width);
+
+    // A real click on the highlighter's arrow, then on its fourth entry ("Thick", green, 12).
+    HWND tb = FindWindowExA(panel, nullptr, TOOLBARCLASSNAMEA, nullptr);
+    ASSERT_NE(nullptr, tb);
+    RECT r{};
+    SendMessageA(tb, TB_GETRECT, 33702, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(tb, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    ASSERT_TRUE(st::Click(r.right - 4, (r.top + r.bottom) / 2));
+    HWND menu = nullptr;
+    ASSERT_TRUE(st::PumpUntil(
+        [&] {
+            menu = FindWindowA("#32768", nullptr);
+            return menu && IsWindowVisible(menu);
+        },
+        3000))
+        << "the highlighter menu did not open";
+    POINT origin{0, 0};
+    ClientToScreen(menu, &origin);
+    ASSERT_TRUE(st::Click(origin.x + 40, origin.y + 3 * 25 + 12));
+    st::PumpUntil([&] { return !IsWindowVisible(menu); }, 2000);
+    ASSERT_TRUE(st::Drag({{500, 600}, {540, 600}, {580, 610}}));
+    b = host.TakeBatch();
+    ASSERT_EQ(1u, b.size());
+    EXPECT_EQ(0x00FF00u, b[0].color);
+    EXPECT_EQ(12, b[0].width);
+    EXPECT_EQ(128, b[0].opacity);
+    EXPECT_EQ(2u, b[0].tip);
+
+    // Back to the pen with its button: its width and colour choices are kept.
+    SendMessageA(tb, TB_GETRECT, 33701, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(tb, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    ASSERT_TRUE(st::Click(r.left + 6, (r.top + r.bottom) / 2));
+    st::PumpFor(100);
+    ASSERT_TRUE(st::Drag({{500, 700}, {540, 700}, {580, 710}}));
+    b = host.TakeBatch();
+    ASSERT_EQ(1u, b.size());
+    EXPECT_EQ(0x00FF00u, b[0].color);
+    EXPECT_EQ(8, b[0].width);
+    EXPECT_EQ(255, b[0].opacity);
+    st::ReleaseAllButtons();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
