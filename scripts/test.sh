@@ -48,8 +48,9 @@ if [ -f "$root/cross/CTestTestfile.cmake" ]; then
   bench="$src/testing/bench/wine-bench.sh"
   trap 'bash "$bench" stop "$root/cross"' EXIT
   if bash "$bench" start "$root/cross"; then
-    # Tests that drive the pointer hold the "display" lock; the rest may run beside them.
-    run_ctest wine "$root/cross" -j "$(( jobs < 4 ? jobs : 4 ))"
+    # One screen and one pointer: windows of a test running beside an input test can take its
+    # clicks, so the Wine tests run one at a time.
+    run_ctest wine "$root/cross" -j 1
   else
     report+=("wine: bench did not start"); status=1; failed=$((failed + 1))
   fi

@@ -71,7 +71,7 @@ start() {
   [ -e "/tmp/.X11-unix/X$n" ] || { echo "Xvfb :$n did not start" >&2; kill $xpid; exit 1; }
   base_env
   export DISPLAY=":$n"
-  wineserver -p
+  wineserver -p >/dev/null 2>&1 </dev/null
   local dpid="" port=""
   if [ -x "$tree/xdriver" ]; then
     rm -f "$tree/xdriver.port"
