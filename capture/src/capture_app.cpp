@@ -33,12 +33,14 @@ CaptureApp::CaptureApp() {
 
 CaptureApp::~CaptureApp() {
     if (!ink_) return;
-    // At process exit the window goes with its thread; when the library is freed, destroy it.
+    // At process exit the window and the hooks go with the process.
     HWND h = ink_->Hwnd();
     if (g_processExiting || (h && GetWindowThreadProcessId(h, nullptr) != GetCurrentThreadId())) {
         (void)ink_.release();
         return;
     }
+    // Freed while capturing: no hook may outlive its notification window and this library.
+    if (target_) Stop();
     ink_.reset();
 }
 

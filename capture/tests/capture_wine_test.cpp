@@ -393,6 +393,19 @@ TEST_F(CaptureTest, DestroyedTargetEndsCaptureAndRemovesTheHook) {
     EXPECT_EQ(api.SetInkCapture(T(), 1), 1) << "capture can start again";
 }
 
+TEST_F(CaptureTest, UnloadWhileCapturingRemovesTheHook) {
+    Start();
+    Stroke({{300, 300}, {320, 300}, {340, 310}});
+    EXPECT_EQ(target->Downs(), 0u);
+    FreeLibrary(api.dll);
+    api = InkApi{};
+    st::PumpFor(50);
+    ASSERT_TRUE(st::Click(500, 500));
+    st::PumpFor(50);
+    EXPECT_EQ(target->Downs(), 1u) << "the host gets its clicks back";
+    EXPECT_EQ(GetModuleHandleA("Mousetap.dll"), nullptr) << "and the hook library is gone";
+}
+
 TEST_F(CaptureTest, CommandGuards) {
     HWND o = other->hwnd();
     EXPECT_EQ(api.SetInkCapture(nullptr, 1), 0);
