@@ -233,6 +233,54 @@ TEST_F(Panel, FirstStartStoresBuiltInTableUnderDefault) {
     EXPECT_STREQ("Thick", reinterpret_cast<const ToolItem*>(mi.dwItemData)->name);
 }
 
+TEST_F(Panel, ProfileBelow144BytesIsReplacedAt144Loaded) {
+    // A record whose one entry is a green pen of width 6, current and checked.
+    PanelState state;
+    state.slots[kToolPen].presetIndex = 0;
+    std::vector<ToolItem> table(kToolSlots);
+    table[0].listId = kListPen;
+    table[0].kind = kEntryPen;
+    table[0].color = 0x00FF00;
+    table[0].width = 6;
+    table[0].tip = 1;
+    table[0].opacity = 255;
+    table[0].checked = 1;
+    std::strcpy(table[0].name, "Green Six");
+    std::vector<unsigned char> full(kProfileRecordBytes);
+    EncodeProfileRecord(state, table.data(), full.data());
+    struct Case {
+        size_t size;
+        bool loaded;
+    };
+    for (const Case c : {Case{1, false}, Case{143, false}, Case{144, true}}) {
+        st::SetHkcuBinary(kProfilesKey, "Default",
+                          std::vector<unsigned char>(full.begin(), full.begin() + c.size));
+        ink.CreatePanel();
+        const auto rec = st::GetHkcuBinary(kProfilesKey, "Default");
+        ASSERT_TRUE(rec.has_value());
+        EXPECT_EQ(c.loaded ? c.size : kProfileRecordBytes, rec->size()) << c.size;
+        const ToolAttributes a = ink.Tools();
+        EXPECT_EQ(c.loaded ? 0x00FF00u : 0x0000FFu, a.style.InkColor) << c.size;
+        EXPECT_EQ(c.loaded ? 6 : 1, a.style.InkWidth) << c.size;
+        HMENU main = nullptr;
+        ink.Run([&] { main = ink.panel->MainMenu(); });
+        EXPECT_EQ(c.loaded ? 1 : 5, GetMenuItemCount(main)) << c.size;
+        ink.DestroyPanel();
+        EXPECT_EQ(kProfileRecordBytes, st::GetHkcuBinary(kProfilesKey, "Default")->size());
+    }
+}
+
+TEST_F(Panel, DeletedProfilesKeyLosesSavesSilently) {
+    ink.CreatePanel();
+    ink.Command(32717);
+    st::DeleteHkcuTree(kProfilesKey);
+    ink.DestroyPanel();  // the save at destruction is lost
+    EXPECT_FALSE(st::HkcuKeyExists(kProfilesKey)) << "the panel never creates a key";
+    ink.CreatePanel();
+    EXPECT_EQ(1, ink.Tools().style.InkWidth) << "built-in presets at the next start";
+    EXPECT_FALSE(st::HkcuKeyExists(kProfilesKey));
+}
+
 TEST_F(Panel, MenuCommandsAndToolButtonsSetTheTools) {
     ink.CreatePanel();
     ink.Command(32717);  // width "Thick"
