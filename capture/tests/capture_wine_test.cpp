@@ -624,6 +624,15 @@ TEST_F(CapturePixels, ToolCursorsAndNoLeakAcrossRebuilds) {
     ReleaseDC(nullptr, dc);
     EXPECT_EQ(px[17 * 32 + 12] & 0xFFFFFF, 0xFF0000u) << "centre, row 17 from the top (BGRA red)";
     EXPECT_EQ(px[17 * 32 + 22] & 0xFFFFFF, 0xCDCDCDu) << "rim";
+    // The monochrome mask: 0 over the disc and its rim, 1 where the screen shows through.
+    uint32_t mask[32 * 32] = {};
+    dc = GetDC(nullptr);
+    EXPECT_EQ(GetDIBits(dc, ii.hbmMask, 0, 32, mask, &bi, DIB_RGB_COLORS), 32);
+    ReleaseDC(nullptr, dc);
+    EXPECT_EQ(mask[17 * 32 + 12] & 0xFFFFFF, 0u);
+    EXPECT_EQ(mask[17 * 32 + 22] & 0xFFFFFF, 0u);
+    EXPECT_EQ(mask[17 * 32 + 23] & 0xFFFFFF, 0xFFFFFFu);
+    EXPECT_EQ(mask[0] & 0xFFFFFF, 0xFFFFFFu);
     DeleteObject(ii.hbmColor);
     DeleteObject(ii.hbmMask);
 
