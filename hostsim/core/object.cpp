@@ -87,6 +87,26 @@ std::string RecordedCall::text() const {
     return std::string(k) + " " + cls + "." + member;
 }
 
+std::string describe(const Value& v) {
+    switch (v.kind) {
+        case Value::Kind::Missing: return "<missing>";
+        case Value::Kind::Empty: return "Empty";
+        case Value::Kind::Null: return "Null";
+        case Value::Kind::Object: return v.obj ? "<" + v.obj->info().name + ">" : "Nothing";
+        case Value::Kind::String: return "\"" + v.s + "\"";
+        case Value::Kind::Array: {
+            std::string s = "<array";
+            for (size_t k = 0; k < v.dims.size(); ++k) s += (k ? "x" : " ") + std::to_string(v.dims[k].count);
+            return s + ">";
+        }
+        default: {
+            std::string s;
+            v.toString(s);
+            return s;
+        }
+    }
+}
+
 void Session::setFault(const std::string& member, Fault f) { faults[lower(member)] = f; }
 
 Value Session::invoke(Object& obj, int32_t dispid, Call& call) {
@@ -111,7 +131,18 @@ Value Session::invoke(Object& obj, int32_t dispid, Call& call) {
     call.kind = kind;
     call.session = this;
     if (ci.unrecorded) return m.fn(obj, call);
-    if (recording) calls.push_back({ci.name, m.name, kind});
+    if (recording) {
+        std::string a;
+        size_t last = call.args.size();
+        while (last > 0 && call.args[last - 1].kind == Value::Kind::Missing) --last;
+        if (last > 0) {
+            a = "(";
+            for (size_t k = 0; k < last; ++k) a += (k ? ", " : "") + describe(call.args[k]);
+            a += ")";
+        }
+        if (kind & (kPut | kPutRef)) a += " = " + describe(call.put);
+        calls.push_back({ci.name, m.name, kind, a});
+    }
     auto f = faults.find(lower(ci.name + "." + m.name));
     if (f != faults.end()) {
         Fault& ft = f->second;

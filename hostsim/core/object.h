@@ -114,8 +114,11 @@ struct Fault {
 struct RecordedCall {
     std::string cls, member;
     int kind;
+    std::string arguments;     // `("AnnotateInk5")`, ` = 3` for a put
     std::string text() const;  // "get Shapes.Count", "put View.Type", "call Shapes.AddPolyline"
+    std::string detail() const { return text() + arguments; }
 };
+std::string describe(const Value& v);  // "3", "\"text\"", "<object>", "<array 5x2>", "<missing>"
 
 // What every object of one host process shares: version, recorder, faults.
 class Session {

@@ -165,6 +165,9 @@ TEST_F(WordFixture, RecorderKeepsCallOrder) {
                                      "call Shapes.AddPolyline", "put Shape.Name", "get Shape.Line",
                                      "get LineFormat.ForeColor", "put ColorFormat.RGB"};
     EXPECT_EQ(got, want);
+    EXPECT_EQ(host.session.calls[2].detail(), "call Shapes.AddPolyline(<array 2x2>)");
+    EXPECT_EQ(host.session.calls[3].detail(), "put Shape.Name = \"AnnotateInk1\"");
+    EXPECT_EQ(host.session.calls.back().detail(), "put ColorFormat.RGB = 255");
 }
 
 TEST_F(WordFixture, VersionLimitsMembers) {

@@ -262,6 +262,12 @@ const ClassInfo& Control::info() const {
                        for (auto& rc : o.host().session.calls) j.push_back(rc.text());
                        return Value::str(j.dump());
                    }),
+         member<C>("CallsWithArguments", kGet | kMethod,
+                   [](C& o, Call&) {
+                       nlohmann::json j = nlohmann::json::array();
+                       for (auto& rc : o.host().session.calls) j.push_back(rc.detail());
+                       return Value::str(j.dump());
+                   }),
          member<C>("ClearCalls", kMethod, [](C& o, Call&) { o.host().session.calls.clear(); return Value{}; }),
          member<C>("Recording", kGet | kPut,
                    [](C& o, Call& c) {
