@@ -258,6 +258,10 @@ TEST_F(CaptureTest, InputWhileABatchIsReadyOrOutIsLost) {
     ASSERT_EQ(recs.size(), 1u);
     EXPECT_EQ(recs[0].real[0].x, 300);
     EXPECT_EQ(target->Downs(), 0u) << "the hook still takes the clicks away";
+    // The add-in stops and restarts the capture while it converts: the batch stays out.
+    EXPECT_EQ(api.SetInkCapture(T(), 2), 1);
+    EXPECT_EQ(api.SetInkCapture(T(), 1), 1);
+    EXPECT_EQ(Poll(), 5);
     EXPECT_EQ(api.InkProcessed(T()), 1);
     EXPECT_EQ(api.InkProcessed(T()), 0) << "acknowledged twice";
     EXPECT_EQ(Poll(), 1);
