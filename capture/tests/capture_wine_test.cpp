@@ -30,6 +30,7 @@ struct InkApi {
     // InklayerTest only.
     void(WINAPI* SetTools)(const scriv::ToolAttributes*) = nullptr;
     HCURSOR(WINAPI* Cursor)() = nullptr;
+    HWND(WINAPI* Window)() = nullptr;
 
     template <typename F>
     void Bind(F& f, const char* name) {
@@ -45,6 +46,7 @@ struct InkApi {
         Bind(InkProcessed, "InkProcessed");
         Bind(SetTools, "InkTestSetTools");
         Bind(Cursor, "InkTestCursor");
+        Bind(Window, "InkTestWindow");
         return SetInkCapture && PollInkStatus && GetInkData && GetInkDataString && InkProcessed;
     }
 };
@@ -608,6 +610,47 @@ TEST_F(CapturePixels, PollReassertsTheToolCursorOverTheTarget) {
     SetCursor(arrow);
     EXPECT_EQ(Poll(), 1);
     EXPECT_EQ(GetCursor(), arrow) << "over another window";
+}
+
+// The pen hook's messages (sent here as Pentap sends them) with the real mouse hook's down.
+TEST_F(CapturePixels, PenEraserEndSwitchesCursorAndErases) {
+    const UINT down = RegisterWindowMessageA("UWM_MOUSELBD_MSG-7F5471CA-714A-40e8-B780-3A08DFBA8B24");
+    const UINT move = RegisterWindowMessageA("UWM_MOUSEMOVE_MSG-7F5471CA-714A-40e8-B780-3A08DFBA8B24");
+    const UINT up = RegisterWindowMessageA("UWM_MOUSELBU_MSG-7F5471CA-714A-40e8-B780-3A08DFBA8B24");
+    const UINT pen = RegisterWindowMessageA("UWM_PENCURSOR_MSG-7F5471CA-714A-40e8-B780-3A08DFBA8B24");
+    ASSERT_NE(api.Window, nullptr);
+    HWND ink = api.Window();
+    Start();
+    SetTools(RGB(0, 0, 255), 6, 255);
+    Stroke({{300, 300}, {310, 300}, {400, 380}, {500, 460}});
+    ICONINFO ii{};
+    auto hotY = [&] {
+        if (!GetIconInfo(api.Cursor(), &ii)) return -1;
+        DeleteObject(ii.hbmMask);
+        if (ii.hbmColor) DeleteObject(ii.hbmColor);
+        return static_cast<int>(ii.yHotspot);
+    };
+    EXPECT_EQ(hotY(), 14) << "pen cursor";
+    SendMessageA(ink, pen, 2, MAKELPARAM(380, 340));
+    EXPECT_EQ(hotY(), 12) << "eraser end: the eraser cursor";
+    // Driver click, then the eraser end's packets.
+    ASSERT_TRUE(st::MoveTo(380, 340));
+    ASSERT_TRUE(st::Press());
+    SendMessageA(ink, pen, 2, MAKELPARAM(380, 340));
+    SendMessageA(ink, down, 1, MAKELPARAM(380, 340));
+    SendMessageA(ink, pen, 2, MAKELPARAM(400, 380));
+    SendMessageA(ink, move, 1, MAKELPARAM(400, 380));
+    SendMessageA(ink, pen, 2, MAKELPARAM(420, 420));
+    SendMessageA(ink, move, 1, MAKELPARAM(420, 420));
+    SendMessageA(ink, up, 1, MAKELPARAM(420, 420));
+    st::ReleaseAllButtons();
+    st::PumpFor(50);
+    EXPECT_EQ(st::ScreenPixel(480, 444), RGB(200, 200, 200)) << "erased like the eraser tool";
+    std::vector<RawRecord> recs = TakeBatch(1000);
+    ASSERT_EQ(recs.size(), 1u) << "no command record";
+    EXPECT_EQ(recs[0].erased, 1);
+    SendMessageA(ink, pen, 1, MAKELPARAM(420, 420));
+    EXPECT_EQ(hotY(), 14) << "tip again: the pen cursor";
 }
 
 TEST_F(CapturePixels, ToolCursorsAndNoLeakAcrossRebuilds) {
