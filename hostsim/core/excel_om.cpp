@@ -509,7 +509,7 @@ const ClassInfo& ExcelWindow::info() const {
                        int ox = 0, oy = 0;
                        o.host.env.clientOrigin(o.doc(), ox, oy);
                        double cx, cy;
-                       l.toClient(c.doubleArg(0) + l.colLeft(l.firstCol), 0, cx, cy);
+                       l.toClient(c.doubleArg(0), 0, cx, cy);
                        return Value::integer(ox + static_cast<int32_t>(std::lround(cx)));
                    },
                    {"Points"}, 9),
@@ -519,7 +519,7 @@ const ClassInfo& ExcelWindow::info() const {
                        int ox = 0, oy = 0;
                        o.host.env.clientOrigin(o.doc(), ox, oy);
                        double cx, cy;
-                       l.toClient(0, c.doubleArg(0) + l.rowTop(l.firstRow), cx, cy);
+                       l.toClient(0, c.doubleArg(0), cx, cy);
                        return Value::integer(oy + static_cast<int32_t>(std::lround(cy)));
                    },
                    {"Points"}, 9),

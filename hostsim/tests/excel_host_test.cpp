@@ -142,8 +142,10 @@ TEST_F(ExcelHost, ScribbleDragMakesOneLineAtEveryZoom) {
 }
 
 TEST_F(ExcelHost, PointsToScreenPixelsAgreeWithThePixelsDrawn) {
-    for (int zoom : {100, 200}) {
+    struct Case { int zoom, scrollRow; } cases[] = {{100, 1}, {200, 1}, {100, 4}};
+    for (auto [zoom, scrollRow] : cases) {
         ASSERT_EQ(app.obj(L"ActiveWindow").put(L"Zoom", Var(zoom)), S_OK);
+        ASSERT_EQ(app.obj(L"ActiveWindow").put(L"ScrollRow", Var(scrollRow)), S_OK);
         Obj s = addLine(L"Probe", {{60, 80}, {260, 80}});
         s.obj(L"Line").put(L"Weight", Var(4.0f));
         s.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x0000FF));
