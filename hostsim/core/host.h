@@ -36,6 +36,7 @@ public:
     virtual void closing(Document&) {}
     virtual void startSlideShow(Document&) {}
     virtual int slideShows() { return 0; }
+    virtual void visibilityChanged(bool) {}
 };
 
 struct AddInEntry {

@@ -172,6 +172,7 @@ const ClassInfo& PPApp::info() const {
                    [](A& o, Call& c) {
                        if (!c.isPut()) return Value::integer(o.host.visible ? -1 : 0);
                        o.host.visible = c.putBool();
+                       o.host.env.visibilityChanged(o.host.visible);
                        return Value{};
                    }),
          member<A>("Quit", kMethod, [](A& o, Call&) { o.host.env.quit(); return Value{}; })},

@@ -185,6 +185,7 @@ const ClassInfo& AppObject::info() const {
                    [](A& o, Call& c) {
                        if (!c.isPut()) return Value::boolean(o.host.visible);
                        o.host.visible = c.putBool();
+                       o.host.env.visibilityChanged(o.host.visible);
                        return Value{};
                    }),
          member<A>("Quit", kMethod, [](A& o, Call&) { o.host.env.quit(); return Value{}; },

@@ -584,6 +584,11 @@ TEST_F(WordHost, SetupMembers) {
     Obj normal = app.obj(L"NormalTemplate");
     ASSERT_EQ(normal.put(L"Saved", Var(false)), S_OK);
     EXPECT_EQ(normal.i(L"Saved"), 0);
+    HWND frame = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"FrameWindow")));
+    ASSERT_EQ(app.put(L"Visible", Var(false)), S_OK);
+    EXPECT_FALSE(IsWindowVisible(frame));
+    ASSERT_EQ(app.put(L"Visible", Var(true)), S_OK);
+    EXPECT_TRUE(IsWindowVisible(frame));
     EXPECT_GT(app.call(L"Width").value.toDouble(), 100);
     EXPECT_GT(app.call(L"Height").value.toDouble(), 100);
 }

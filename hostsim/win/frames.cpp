@@ -228,6 +228,10 @@ void WinHost::startSlideShow(Document& d) {
     SetFocus(w);
 }
 
+void WinHost::visibilityChanged(bool on) {
+    for (auto& f : frames) ShowWindow(f->frame, on ? SW_SHOW : SW_HIDE);
+}
+
 int WinHost::slideShows() {
     std::erase_if(shows, [](const Show& s) { return !IsWindow(s.window); });
     return static_cast<int>(shows.size());

@@ -57,6 +57,7 @@ public:
     void closing(Document& d) override;
     void startSlideShow(Document& d) override;
     int slideShows() override;
+    void visibilityChanged(bool on) override;
 
     struct Show {
         HWND window = nullptr;
