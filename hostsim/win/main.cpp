@@ -153,7 +153,12 @@ void revokeFromRot(DWORD cookie) {
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     Options o;
     if (!parseArgs(o)) return 2;
-    if (o.reg || o.unreg) return registerServer(o, o.reg);
+    if (o.reg || o.unreg) {
+        // Registration under the applications' own names belongs in test prefixes only: never
+        // outside Wine, where it would take over a real installation's class.
+        if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version")) return 7;
+        return registerServer(o, o.reg);
+    }
 
     if (FAILED(OleInitialize(nullptr))) return 4;
     int rc = 0;
