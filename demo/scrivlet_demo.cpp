@@ -5,9 +5,11 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "scriv/testing/paths.h"
@@ -145,9 +147,39 @@ bool ClickPanelButton(int command, const char* what) {
         return false;
     }
     st::InputResult r = st::Click(p.x, p.y);
-    st::PumpFor(100);
+    Sleep(100);
     std::printf("  %s on the control panel%s\n", what, r ? "" : " (pointer did not follow)");
     return static_cast<bool>(r);
+}
+
+// Opens a tool button's drop-down list with a real click on its arrow and clicks entry `index`.
+bool ChooseFromPanelMenu(int command, int index, const char* what) {
+    HWND panel = FindPanel();
+    HWND bar = panel ? GetDlgItem(panel, 12005) : nullptr;
+    RECT rc;
+    if (!bar || !SendMessageA(bar, TB_GETRECT, command, reinterpret_cast<LPARAM>(&rc))) {
+        std::printf("  (no control panel: %s skipped)\n", what);
+        return false;
+    }
+    POINT arrow{rc.right - 4, (rc.top + rc.bottom) / 2};
+    ClientToScreen(bar, &arrow);
+    st::Click(arrow.x, arrow.y);
+    HWND menu = nullptr;
+    st::PumpUntil([&] {
+        menu = FindWindowA("#32768", nullptr);
+        return menu && IsWindowVisible(menu);
+    });
+    HMENU popup = menu ? reinterpret_cast<HMENU>(SendMessageA(menu, MN_GETHMENU, 0, 0)) : nullptr;
+    RECT item;
+    if (!popup || !GetMenuItemRect(nullptr, popup, index, &item)) {
+        st::TapKey("Escape");
+        std::printf("  (menu did not open: %s skipped)\n", what);
+        return false;
+    }
+    st::Click((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    for (int i = 0; i < 200 && IsWindowVisible(menu); ++i) Sleep(10);
+    std::printf("  %s from the control panel's list\n", what);
+    return true;
 }
 
 std::vector<POINT> Offset(std::vector<POINT> pts, POINT origin) {
@@ -176,68 +208,86 @@ std::vector<std::vector<POINT>> Handwriting() {
     return strokes;
 }
 
-void WaitStatus(Capture& cap, HWND doc, int wanted, DWORD timeoutMs) {
-    st::PumpUntil([&] { return cap.PollInkStatus(doc) == wanted; }, timeoutMs);
-}
+// The user: real input at the X server, on its own thread, so that the host's thread (which
+// owns the document, the ink window and the panel) can sit in a menu's modal loop meanwhile.
+struct ScriptedUser {
+    RECT client;
+    std::string out;
+    std::atomic<bool> wantBatch{false};
+    std::atomic<bool> batchTaken{false};
+    std::atomic<bool> done{false};
+    bool liveShot = false, afterShot = false;
+
+    void Run() {
+        POINT word{client.left + 420, client.top + 300};
+        ChooseFromPanelMenu(33701, 2, "pen \"Medium\" chosen");
+        ChooseFromPanelMenu(33705, 4, "colour \"Blue\" chosen");
+        std::printf("  handwriting with the pen\n");
+        for (const auto& stroke : Handwriting()) {
+            st::InputResult r = st::Drag(Offset(stroke, word));
+            if (!r) std::printf("  pointer did not follow: %s\n", st::Describe(r).c_str());
+        }
+        // An extra stroke to be erased: a short tick under the word.
+        st::Drag(Offset({{0, 95}, {40, 100}, {80, 98}}, word));
+
+        if (ClickPanelButton(33702, "highlighter chosen")) {
+            int y = client.top + 40 + 2 * 40 + 12;  // third text line
+            std::vector<POINT> line;
+            for (int x = client.left + 38; x <= client.left + 560; x += 20) line.push_back({x, y});
+            st::Drag(line);
+            std::printf("  highlighted a line of text\n");
+        }
+        if (ClickPanelButton(33703, "eraser chosen")) {
+            st::Drag(Offset({{-10, 88}, {30, 100}, {90, 110}}, word));
+            std::printf("  erased the tick under the word\n");
+        }
+        Sleep(150);
+        liveShot = st::Screenshot(out + "/live-ink.png");
+        wantBatch = true;
+        for (int i = 0; i < 400 && !batchTaken; ++i) Sleep(10);
+        ClickPanelButton(33701, "pen chosen again");
+        Sleep(300);
+        afterShot = st::Screenshot(out + "/after-processing.png");
+        done = true;
+    }
+};
 
 int RunScripted(Capture& cap, HWND doc, RECT client, const std::string& out) {
     std::printf("scripted session on the stand-in document\n");
-    POINT word{client.left + 420, client.top + 300};
+    ScriptedUser user;
+    user.client = client;
+    user.out = out;
+    std::thread thread([&] { user.Run(); });
 
-    std::printf("  handwriting with the pen\n");
-    for (const auto& stroke : Handwriting()) {
-        st::InputResult r = st::Drag(Offset(stroke, word));
-        if (!r) std::printf("  pointer did not follow: %s\n", st::Describe(r).c_str());
-    }
-    // An extra stroke to be erased: a short tick under the word.
-    st::Drag(Offset({{0, 95}, {40, 100}, {80, 98}}, word));
-
-    bool highlighter = ClickPanelButton(33702, "highlighter chosen");
-    if (highlighter) {
-        int y = client.top + 40 + 2 * 40 + 12;  // third text line
-        std::vector<POINT> line;
-        for (int x = client.left + 38; x <= client.left + 560; x += 20) line.push_back({x, y});
-        st::Drag(line);
-        std::printf("  highlighted a line of text\n");
-    }
-    bool eraser = ClickPanelButton(33703, "eraser chosen");
-    if (eraser) {
-        st::Drag(Offset({{-10, 88}, {30, 100}, {90, 110}}, word));
-        std::printf("  erased the tick under the word\n");
-    }
-    st::PumpFor(150);
-    std::string live = out + "/live-ink.png";
-    bool shot = st::Screenshot(live);
-
-    WaitStatus(cap, doc, 4, 4000);
-    int status = cap.PollInkStatus(doc);
+    // The host's side, as an add-in's annotation loop: pump, poll every 5 ms, take the batch.
     std::string text;
-    if (status == 4) {
-        std::vector<char> buf(700000);
-        cap.GetInkDataString(doc, buf.data());
-        text = buf.data();
-        std::printf("  batch: %s\n", text.c_str());
-        cap.InkProcessed(doc);
-    } else {
-        std::printf("  no batch became ready (status %d)\n", status);
+    int status = 0;
+    while (!user.done) {
+        st::PumpFor(5);
+        status = cap.PollInkStatus(doc);
+        if (user.wantBatch && !user.batchTaken && status == 4) {
+            std::vector<char> buf(700000);
+            cap.GetInkDataString(doc, buf.data());
+            text = buf.data();
+            std::printf("  batch: %s\n", text.c_str());
+            cap.InkProcessed(doc);
+            user.batchTaken = true;
+        }
     }
-    if (eraser) ClickPanelButton(33701, "pen chosen again");
-    st::PumpFor(300);
-    std::string after = out + "/after-processing.png";
-    bool shot2 = st::Screenshot(after);
+    thread.join();
+    if (!user.batchTaken) std::printf("  no batch became ready (status %d)\n", status);
 
     std::string batches = out + "/batches.txt";
-    if (FILE* f = std::fopen(st::DosPath(batches).empty() ? batches.c_str()
-                                                            : st::DosPath(batches).c_str(),
-                             "w")) {
+    std::string dos = st::DosPath(batches);
+    if (FILE* f = std::fopen(dos.empty() ? batches.c_str() : dos.c_str(), "w")) {
         std::fprintf(f, "%s\n", text.c_str());
         std::fclose(f);
     }
     std::printf("wrote:\n");
-    if (shot) std::printf("  %s\n", live.c_str());
-    if (shot2) std::printf("  %s\n", after.c_str());
+    if (user.liveShot) std::printf("  %s/live-ink.png\n", out.c_str());
+    if (user.afterShot) std::printf("  %s/after-processing.png\n", out.c_str());
     std::printf("  %s\n", batches.c_str());
-    return (status == 4 && shot) ? 0 : 1;
+    return (user.batchTaken && user.liveShot) ? 0 : 1;
 }
 
 int RunInteractive(Capture& cap, HWND doc) {
