@@ -1,0 +1,281 @@
+// Lexink in the simulated Word: the host's macro runner creates LexinkMain by its ProgID and
+// calls it with the Application and the flags by reference; the real capture library takes
+// strokes injected at the X server; the host's modal answerer answers and records every box.
+#include <windows.h>
+#include <objbase.h>
+#include <tlhelp32.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host_client.h"
+#include "scriv/testing/xinput.h"
+
+using namespace hostsim_test;
+using nlohmann::json;
+namespace st = scriv::testing;
+
+namespace {
+
+const char* const kTitle = "Korvel Scrivlet";
+
+std::wstring Bin() { return exeDir(); }
+
+DWORD Regsvr32(const std::wstring& args) {
+    std::wstring cmd = L"regsvr32.exe /s " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return 0xFFFFFFFF;
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+// Whether a module of that file name is loaded in the process.
+bool ModuleLoaded(DWORD pid, const char* file) {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snap == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32 me{};
+    me.dwSize = sizeof me;
+    bool found = false;
+    for (BOOL ok = Module32First(snap, &me); ok && !found; ok = Module32Next(snap, &me))
+        found = lstrcmpiA(me.szModule, file) == 0;
+    CloseHandle(snap);
+    return found;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
+    for (int k = 0; k < ms / 50 && !done(); ++k) pumpFor(50);
+    return done();
+}
+
+// One straight stroke from (x0, y0) to (x1, y1) in `steps` moves.
+std::vector<POINT> Line(int x0, int y0, int x1, int y1, int steps = 8) {
+    std::vector<POINT> p;
+    for (int k = 0; k <= steps; ++k)
+        p.push_back({x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps});
+    return p;
+}
+
+class LexinkWord : public ::testing::TestWithParam<const wchar_t*> {
+protected:
+    static void SetUpTestSuite() {
+        registered_ = Regsvr32(L"\"" + Bin() + L"\\Lexink.dll\"") == 0;
+    }
+    static void TearDownTestSuite() { Regsvr32(L"/u \"" + Bin() + L"\\Lexink.dll\""); }
+
+    void SetUp() override {
+        ASSERT_TRUE(registered_) << "regsvr32 Lexink.dll failed";
+        std::wstring args = std::wstring(L"--host word --version ") + GetParam();
+        ASSERT_TRUE(host.start(args)) << "hostsim.exe did not come up";
+        app = host.app;
+        ctl = host.control;
+        ctl.call(L"ClearBoxes");
+    }
+    void TearDown() override {
+        if (ctl && ctl.call(L"MacroRunning").value.toInt() != 0) {
+            ctl.put(L"Flag", Var(false), {Var(L"bStart")});
+            WaitFor([&] { return ctl.call(L"MacroRunning").value.toInt() == 0; }, 3000);
+        }
+        st::ReleaseAllButtons();
+        host.stop();
+    }
+
+    json Dump() { return json::parse(ctl.call(L"Dump").value.toUtf8()); }
+    json Boxes() { return json::parse(ctl.call(L"Boxes").value.toUtf8()); }
+    json ActiveDoc() {
+        json d = Dump();
+        for (auto& doc : d["documents"])
+            if (doc["name"] == d["activeDocument"]) return doc;
+        return json();
+    }
+    json TopShapes() { return ActiveDoc()["surfaces"][0]["shapes"]; }
+    bool Running() { return ctl.call(L"MacroRunning").value.toInt() != 0; }
+    bool CanUndoScratch() { return ctl.call(L"Flag", {Var(L"bCanUndoScratch")}).value.toInt() != 0; }
+
+    // Runs a macro that ends by itself and waits for it.
+    void RunToEnd(const wchar_t* macro) {
+        ASSERT_TRUE(ctl.call(L"RunMacro", {Var(macro)}).ok());
+        ASSERT_TRUE(WaitFor([&] { return !Running(); })) << "macro did not end";
+    }
+    // Starts Annotate and waits until the capture is on (bCanUndoScratch set by the add-in).
+    void StartInking() {
+        ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bCanUndoScratch")}), S_OK);
+        ASSERT_TRUE(ctl.call(L"RunMacro", {Var(L"Annotate")}).ok());
+        ASSERT_TRUE(WaitFor([&] { return CanUndoScratch(); })) << "annotation mode did not start";
+        pumpFor(200);
+    }
+    void StopInking() {
+        ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bStart")}), S_OK);
+        ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000)) << "Annotate did not end";
+    }
+    std::wstring Property(const wchar_t* name) {
+        return app.obj(L"ActiveDocument").obj(L"CustomDocumentProperties").obj(L"Item", {Var(name)}).s(L"Value");
+    }
+    void SetProperty(const wchar_t* name, const wchar_t* value) {
+        Obj props = app.obj(L"ActiveDocument").obj(L"CustomDocumentProperties");
+        ASSERT_TRUE(props.call(L"Add", {}, {{L"Name", Var(name)}, {L"LinkToContent", Var(false)},
+                                            {L"Value", Var(value)}, {L"Type", Var(4)}})
+                        .ok());
+    }
+    // The active pane's origin on the screen.
+    POINT PaneOrigin() {
+        json d = Dump();
+        for (auto& w : d["windows"])
+            if (w["document"] == d["activeDocument"]) return {w["paneOrigin"][0], w["paneOrigin"][1]};
+        return {0, 0};
+    }
+    void Draw(const std::vector<POINT>& path) {
+        st::InputResult r = st::Drag(path);
+        ASSERT_TRUE(r) << "the pointer did not follow: " << st::Describe(r);
+    }
+    // Waits until the undo list differs from `before` (the batch was converted).
+    bool WaitForBatch(const std::wstring& before) {
+        return WaitFor([&] { return Property(L"UndoAnnotateInk") != before; }, 8000);
+    }
+
+    HostProcess host;
+    Obj app, ctl;
+    static inline bool registered_ = false;
+};
+
+// Every refusal before the capture library is touched: the message verbatim in one box with
+// OK only, the macro finished, bCanUndoScratch untouched and Inklayer never loaded.
+TEST_P(LexinkWord, StartRefusals) {
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        const char* message;  // nullptr: refused without a message
+    } cases[] = {
+        {"protected for comments", [&] { ctl.put(L"Protection", Var(1)); }, "Action not available. This document is protected."},
+        {"protected for forms", [&] { ctl.put(L"Protection", Var(2)); }, "Action not available. This document is protected."},
+        {"print preview", [&] { ctl.put(L"Protection", Var(-1)); ctl.put(L"ViewType", Var(4)); }, nullptr},
+        {"plain-text e-mail", [&] { ctl.put(L"ViewType", Var(3)); ctl.put(L"PlainTextMail", Var(true)); },
+         "Action not available. You are writing a plain text e-mail. Please switch to either HTML Format or Rich Text Format."},
+        {"no document", [&] { ctl.call(L"CloseDocument"); }, "Action not available. No document is open."},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        ctl.call(L"ClearBoxes");
+        ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bCanUndoScratch")}), S_OK);
+        RunToEnd(L"Annotate");
+        json boxes = Boxes();
+        if (c.message) {
+            ASSERT_EQ(boxes.size(), 1u) << boxes.dump();
+            EXPECT_EQ(boxes[0]["caption"], kTitle);
+            EXPECT_EQ(boxes[0]["text"], c.message);
+            EXPECT_EQ(boxes[0]["buttons"], "OK");
+        } else {
+            EXPECT_EQ(boxes.size(), 0u) << boxes.dump();
+        }
+        EXPECT_FALSE(CanUndoScratch());
+        EXPECT_FALSE(ModuleLoaded(host.pid(), "Inklayer.dll")) << "the capture library was loaded";
+    }
+    // The other commands refuse the same way without a document.
+    ctl.call(L"ClearBoxes");
+    RunToEnd(L"UndoInkQuick");
+    json boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["text"], "Action not available. No document is open.");
+}
+
+// Normal view switched to print layout; five strokes on a document whose undo list starts with
+// 12 become shapes 13 to 17 in group 18, the list 18|12|, placed under the ink; bStart cleared
+// ends the loop with the capture off, focus on the pane and screen updating on.
+TEST_P(LexinkWord, FiveStrokeBatch) {
+    ASSERT_EQ(ctl.put(L"ViewType", Var(1)), S_OK);
+    SetProperty(L"UndoAnnotateInk", L"12|");
+    StartInking();
+    EXPECT_EQ(ctl.i(L"ViewType"), 3) << "normal view switched to print layout";
+    EXPECT_EQ(Boxes().size(), 0u) << Boxes().dump();
+    EXPECT_TRUE(ModuleLoaded(host.pid(), "Inklayer.dll"));
+
+    POINT o = PaneOrigin();
+    std::vector<std::vector<POINT>> strokes;
+    for (int k = 0; k < 5; ++k) {
+        int x = o.x + 160 + 45 * k, y = o.y + 180;
+        strokes.push_back(Line(x, y, x + 30, y + 60));
+    }
+    for (auto& s : strokes) Draw(s);
+    ASSERT_TRUE(WaitForBatch(L"12|")) << "no batch converted";
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"18|12|");
+    // The batch empties a redo list that exists; it creates none.
+    EXPECT_TRUE(Property(L"RedoAnnotateInk") == L"" || Property(L"RedoAnnotateInk") == L"<error>");
+
+    json shapes = TopShapes();
+    ASSERT_EQ(shapes.size(), 1u) << shapes.dump();
+    const json& g = shapes[0];
+    EXPECT_EQ(g["name"], "AnnotateInk18");
+    EXPECT_EQ(g["type"], 6);
+    ASSERT_EQ(g["items"].size(), 5u);
+    Obj group = app.obj(L"ActiveDocument").obj(L"Shapes").obj(L"Item", {Var(L"AnnotateInk18")});
+    ASSERT_TRUE(group);
+    // Word 97 has no Window.GetPoint: the host answers it as a later version for the check.
+    const long version = ctl.i(L"Version");
+    ctl.put(L"Version", Var(11));
+    for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(g["items"][k]["name"], "AnnotateInk" + std::to_string(13 + k));
+        EXPECT_EQ(g["items"][k]["line"]["transparency"], 0.0);
+        // Where Word draws the item against where the stroke was drawn (the ends of a straight
+        // stroke keep their place through the smoothing).
+        Obj item = group.obj(L"GroupItems").obj(L"Item", {Var(k + 1)});
+        LONG l = 0, t = 0, w = 0, h = 0;
+        ASSERT_TRUE(app.obj(L"ActiveWindow")
+                        .call(L"GetPoint", {Var::byRefInt(&l), Var::byRefInt(&t), Var::byRefInt(&w),
+                                            Var::byRefInt(&h), Var(item.get())})
+                        .ok());
+        const POINT a = strokes[k].front(), b = strokes[k].back();
+        EXPECT_LE(std::abs(l - a.x), 1) << "left " << l << " vs " << a.x;
+        EXPECT_LE(std::abs(t - a.y), 1) << "top " << t << " vs " << a.y;
+        EXPECT_LE(std::abs(l + w - b.x), 1) << "right " << l + w << " vs " << b.x;
+        EXPECT_LE(std::abs(t + h - b.y), 1) << "bottom " << t + h << " vs " << b.y;
+    }
+    ctl.put(L"Version", Var(static_cast<int>(version)));
+    EXPECT_TRUE(Running());
+
+    HWND pane = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"PaneWindow")));
+    StopInking();
+    json d = Dump();
+    EXPECT_EQ(d["screenUpdating"], true);
+    EXPECT_EQ(d["macros"]["lastResult"], 0);
+    EXPECT_EQ(ctl.i(L"ViewType"), 3) << "the view stays in print layout";
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(pane, nullptr), &gi));
+    EXPECT_EQ(gi.hwndFocus, pane) << "focus back on the document";
+
+    // The capture is off: a drag now is the host's own (no ink, no new shape).
+    Draw(Line(o.x + 160, o.y + 320, o.x + 260, o.y + 340));
+    pumpFor(1500);
+    EXPECT_EQ(TopShapes().size(), 1u);
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"18|12|");
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, LexinkWord, ::testing::Values(L"8.0", L"11.0"),
+                         [](const auto& info) { return info.param[0] == L'8' ? std::string("Word97") : std::string("Word2003"); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    OleInitialize(nullptr);
+    ::testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    OleUninitialize();
+    return rc;
+}
