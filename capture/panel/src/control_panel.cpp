@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "panel/profiles.h"
 #include "panel/resource_ids.h"
 
 namespace scriv {
@@ -239,9 +240,14 @@ bool CDlgControlPanel::RunColorDialog(uint32_t initial, uint32_t* result) {
     return true;
 }
 
-// The settings sheet, the profile dialog and the About box are separate dialogs, not built yet.
+// The settings sheet is a separate dialog, not built yet.
 void CDlgControlPanel::OpenSettingsSheet(uint32_t) {}
-void CDlgControlPanel::RunProfileDialog() {}
+
+void CDlgControlPanel::RunProfileDialog() {
+    CDlgProfiles dlg(Hwnd());
+    dlg.Run();
+}
+
 void CDlgControlPanel::RunAboutDialog() {}
 
 void CDlgControlPanel::ShowTruncationWarning() {

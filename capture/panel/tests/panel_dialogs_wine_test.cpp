@@ -1,0 +1,381 @@
+// The dialogs the control panel opens (profiles, About), on the real registry, dialog manager and
+// shell under Wine, with real clicks and keys from the X input driver.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "panel/control_panel.h"
+#include "panel_harness.h"
+#include "scriv/testing/modal.h"
+#include "scriv/testing/pump.h"
+#include "scriv/testing/registry.h"
+#include "scriv/testing/xinput.h"
+
+namespace scriv {
+namespace {
+
+namespace st = scriv::testing;
+using namespace scriv::paneltest;
+
+std::vector<unsigned char> Marked(size_t size, unsigned char mark) {
+    std::vector<unsigned char> v(size, 0);
+    for (size_t i = 0; i < size; ++i) v[i] = static_cast<unsigned char>(mark + i);
+    return v;
+}
+
+// Names and sizes of the binary values of the Profiles key, in registry order.
+std::vector<std::pair<std::string, DWORD>> StoredProfiles() {
+    std::vector<std::pair<std::string, DWORD>> out;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProfilesKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return out;
+    for (DWORD i = 0;; ++i) {
+        char name[256];
+        DWORD len = sizeof name, type = 0, size = 0;
+        if (RegEnumValueA(key, i, name, &len, nullptr, &type, nullptr, &size) != ERROR_SUCCESS)
+            break;
+        if (type == REG_BINARY) out.emplace_back(name, size);
+    }
+    RegCloseKey(key);
+    return out;
+}
+
+POINT Centre(HWND h) {
+    RECT r{};
+    GetWindowRect(h, &r);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegCloseKey(CreateKey(kProfilesKey));
+        st::SetHkcuDword(kProductKey, kValuePosXY, PackPosXY(200, 200));
+        st::ReleaseAllButtons();
+    }
+    void TearDown() override {
+        st::PumpUntil([&] { return commandDone_.load(); });
+        if (answerer_) ink.Run([&] { delete answerer_; });
+    }
+    // The panel, with an answerer on its thread; the dialog under test itself gets the no-op
+    // answer 0 so that the test drives it.
+    void Start() {
+        ink.CreatePanel();
+        ink.Run([&] { answerer_ = new st::ModalAnswerer(); });
+    }
+    void Queue(int id, std::function<void(HWND)> prepare = {}) {
+        answerer_->Queue(id, std::move(prepare));
+    }
+    std::vector<st::ModalRecord> Seen() {
+        std::vector<st::ModalRecord> s;
+        ink.Run([&] { s = answerer_->Seen(); });
+        return s;
+    }
+    HWND Open(int command, const char* caption) {
+        const size_t before = Seen().size();
+        Queue(0);
+        // Posted to the ink window, run by its main loop: done once the panel's command
+        // (the dialog and what follows it) has returned.
+        commandDone_ = false;
+        HWND panel = ink.PanelHwnd();
+        runCommand_ = [this, panel, command] {
+            SendMessageA(panel, WM_COMMAND, MAKEWPARAM(command, 0), 0);
+            commandDone_ = true;
+        };
+        PostMessageA(ink.owner, WM_RUN, 0, reinterpret_cast<LPARAM>(&runCommand_));
+        HWND dlg = nullptr;
+        st::PumpUntil([&] {
+            dlg = FindWindowA("#32770", caption);
+            return dlg && Seen().size() > before;
+        });
+        return dlg;
+    }
+    bool WaitClosed(HWND dlg) {
+        return st::PumpUntil([&] { return !IsWindow(dlg) && commandDone_; });
+    }
+    std::vector<std::string> Items(HWND dlg) {
+        HWND list = GetDlgItem(dlg, 12086);
+        std::vector<std::string> out;
+        const int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            char buf[64] = {};
+            SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
+            out.push_back(buf);
+        }
+        return out;
+    }
+    int Selection(HWND dlg) {
+        return static_cast<int>(SendMessageA(GetDlgItem(dlg, 12086), LB_GETCURSEL, 0, 0));
+    }
+    std::string Text(HWND h) {
+        char buf[128] = {};
+        GetWindowTextA(h, buf, sizeof buf);
+        return buf;
+    }
+    HWND Focus() {
+        GUITHREADINFO gi{};
+        gi.cbSize = sizeof gi;
+        GetGUIThreadInfo(ink.ThreadId(), &gi);
+        return gi.hwndFocus;
+    }
+    // A real click on a control's centre.
+    void ClickOn(HWND h) {
+        const POINT p = Centre(h);
+        const st::InputResult r = st::Click(p.x, p.y);
+        ASSERT_TRUE(r) << st::Describe(r);
+        st::PumpFor(100);
+    }
+    // A real click on the list entry `index` (commits a rename: the list takes the focus).
+    void ClickEntry(HWND dlg, int index) {
+        HWND list = GetDlgItem(dlg, 12086);
+        RECT r{};
+        SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
+        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+        const st::InputResult res = st::Click(r.left + 10, (r.top + r.bottom) / 2);
+        ASSERT_TRUE(res) << st::Describe(res);
+        st::PumpFor(100);
+    }
+    void BeginRename(HWND dlg, int index) {
+        HWND list = GetDlgItem(dlg, 12086);
+        SendMessageA(list, LB_SETCURSEL, index, 0);
+        SendMessageA(dlg, WM_COMMAND, MAKEWPARAM(12086, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+    }
+
+    st::ScopedHkcuKey company_{"Software\\Korvel Software"};
+    InkSide ink;
+    st::ModalAnswerer* answerer_ = nullptr;
+    std::function<void()> runCommand_;
+    std::atomic<bool> commandDone_{true};
+};
+
+TEST_F(Dialogs, ProfilesAddThreeTimesEnterKeepsRenamingClickCommits) {
+    Start();
+    const RECT panel = [&] {
+        RECT r{};
+        GetWindowRect(ink.PanelHwnd(), &r);
+        return r;
+    }();
+    HWND dlg = Open(kCmdProfile, "Profile Settings");
+    ASSERT_TRUE(dlg);
+    RECT d{};
+    GetWindowRect(dlg, &d);
+    EXPECT_EQ(panel.bottom, d.top) << "opens below the panel";
+    EXPECT_EQ(panel.left, d.left);
+    EXPECT_EQ(std::vector<std::string>{"Default"}, Items(dlg));
+    EXPECT_EQ(0, Selection(dlg));
+    EXPECT_EQ("Default", Text(GetDlgItem(dlg, 12092)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dlg, 12062))) << "Apply starts disabled";
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, IDCANCEL)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dlg, 12081)));
+
+    HWND edit = GetDlgItem(dlg, 12081);
+    const char* names[] = {"New Profile", "New Profile (2)", "New Profile (3)"};
+    for (int i = 0; i < 3; ++i) {
+        ClickOn(GetDlgItem(dlg, 12059));  // "Add..."; its press also ends the previous rename
+        EXPECT_TRUE(IsWindowVisible(edit)) << names[i] << " is renamed at once";
+        EXPECT_EQ(names[i], Text(edit));
+        DWORD from = 1, to = 0;
+        SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
+        EXPECT_EQ(0u, from);
+        EXPECT_EQ(strlen(names[i]), to) << "the whole text selected";
+        EXPECT_EQ(edit, Focus());
+        EXPECT_EQ(1 + i, Selection(dlg));
+    }
+    EXPECT_EQ((std::vector<std::string>{"Default", names[0], names[1], names[2]}), Items(dlg));
+    for (const char* n : names) {
+        const auto v = st::GetHkcuBinary(kProfilesKey, n);
+        ASSERT_TRUE(v) << n;
+        EXPECT_EQ(1u, v->size()) << "a fresh profile holds one byte";
+    }
+
+    st::TapKey("Return");
+    st::PumpFor(200);
+    EXPECT_TRUE(IsWindow(dlg)) << "Enter does not close the dialog";
+    EXPECT_TRUE(IsWindowVisible(edit)) << "Enter does not end the rename";
+    EXPECT_EQ(names[2], Items(dlg)[3]);
+
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Travel"));
+    ClickEntry(dlg, 0);
+    EXPECT_FALSE(IsWindowVisible(edit));
+    EXPECT_EQ("Travel", Items(dlg)[3]);
+    EXPECT_FALSE(st::GetHkcuBinary(kProfilesKey, names[2]));
+    ASSERT_TRUE(st::GetHkcuBinary(kProfilesKey, "Travel"));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 12062)));
+
+    st::TapKey("Escape");
+    EXPECT_TRUE(WaitClosed(dlg)) << "Esc cancels";
+    EXPECT_FALSE(st::GetHkcuString(kProfilesKey, kValueActive)) << "Esc writes no active name";
+    EXPECT_EQ(1u, Seen().size()) << "no message box";
+}
+
+TEST_F(Dialogs, ProfilesRenameClashesOnlyWithOtherEntries) {
+    st::SetHkcuBinary(kProfilesKey, "Work", Marked(3924, 7));
+    st::SetHkcuBinary(kProfilesKey, "Big", Marked(4000, 9));
+    st::SetHkcuDword(kProfilesKey, "NotAProfile", 5);
+    Start();
+    HWND dlg = Open(kCmdProfile, "Profile Settings");
+    ASSERT_TRUE(dlg);
+    ASSERT_EQ((std::vector<std::string>{"Big", "Default", "Work"}), Items(dlg));
+    HWND edit = GetDlgItem(dlg, 12081);
+
+    // "Work" -> "DEFAULT": refused, the old name back, editing again.
+    HWND owner = nullptr;
+    bool stopIcon = false;
+    Queue(IDOK, [&](HWND box) {
+        owner = GetWindow(box, GW_OWNER);
+        for (HWND c = GetWindow(box, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            stopIcon |= (GetWindowLongA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON;
+    });
+    BeginRename(dlg, 2);
+    EXPECT_EQ(edit, Focus());
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("DEFAULT"));
+    ClickEntry(dlg, 0);
+    auto seen = Seen();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("Error Create Profile", seen[1].caption);
+    EXPECT_EQ("A profile with the name you specified already exists. Specify a different name.",
+              seen[1].text);
+    EXPECT_EQ(dlg, owner);
+    EXPECT_TRUE(stopIcon);
+    EXPECT_EQ("Work", Items(dlg)[2]);
+    EXPECT_TRUE(IsWindowVisible(edit)) << "the user edits again";
+    EXPECT_EQ(edit, Focus());
+    EXPECT_EQ(Marked(3924, 7), st::GetHkcuBinary(kProfilesKey, "Work").value_or(std::vector<unsigned char>{}));
+
+    // "Work" -> "work" (its own name in other letters) succeeds and keeps the bytes.
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("work"));
+    ClickEntry(dlg, 1);
+    EXPECT_EQ("work", Items(dlg)[2]);
+    // A value longer than a record is copied as its first 3924 bytes.
+    BeginRename(dlg, 0);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Large"));
+    ClickEntry(dlg, 2);  // (a second click on the same entry would be a double click)
+    const auto stored = StoredProfiles();
+    auto find = [&](const char* n) -> DWORD {
+        for (const auto& [name, size] : stored)
+            if (name == n) return size;
+        return 0;
+    };
+    EXPECT_EQ(3924u, find("work")) << "renamed value spelled as typed";
+    EXPECT_EQ(0u, find("Work"));
+    EXPECT_EQ(3924u, find("Large"));
+    EXPECT_EQ(0u, find("Big"));
+    const auto big = Marked(4000, 9);
+    EXPECT_EQ(std::vector<unsigned char>(big.begin(), big.begin() + 3924),
+              st::GetHkcuBinary(kProfilesKey, "Large").value_or(std::vector<unsigned char>{}));
+    EXPECT_EQ(2u, Seen().size()) << "no further box";
+    st::TapKey("Escape");
+    EXPECT_TRUE(WaitClosed(dlg));
+}
+
+TEST_F(Dialogs, ProfilesRemoveAsksAndOkActivatesTheNeighbour) {
+    st::SetHkcuBinary(kProfilesKey, "Default", {1});
+    st::SetHkcuBinary(kProfilesKey, "Home", {1});
+    st::SetHkcuBinary(kProfilesKey, "Work", {1});
+    st::SetHkcuString(kProfilesKey, kValueActive, "Work");
+    Start();
+    HWND dlg = Open(kCmdProfile, "Profile Settings");
+    ASSERT_TRUE(dlg);
+    ASSERT_EQ((std::vector<std::string>{"Default", "Home", "Work"}), Items(dlg));
+    EXPECT_EQ(2, Selection(dlg)) << "the active profile is selected";
+    EXPECT_EQ("Work", Text(GetDlgItem(dlg, 12092)));
+
+    HWND owner = nullptr;
+    Queue(IDNO, [&](HWND box) { owner = GetWindow(box, GW_OWNER); });
+    ClickOn(GetDlgItem(dlg, 12060));
+    auto seen = Seen();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("Confirm Delete", seen[1].caption);
+    EXPECT_EQ("Comfirm to delete the selected profile?", seen[1].text);
+    EXPECT_EQ("Yes|No", seen[1].ButtonTexts());
+    EXPECT_EQ(dlg, owner);
+    EXPECT_EQ(3u, Items(dlg).size()) << "No keeps the profile";
+    EXPECT_EQ(1, Selection(dlg)) << "but the selection moves up";
+    EXPECT_TRUE(st::GetHkcuBinary(kProfilesKey, "Work"));
+
+    SendMessageA(GetDlgItem(dlg, 12086), LB_SETCURSEL, 2, 0);
+    Queue(IDYES);
+    ClickOn(GetDlgItem(dlg, 12060));
+    EXPECT_EQ((std::vector<std::string>{"Default", "Home"}), Items(dlg));
+    EXPECT_EQ(1, Selection(dlg));
+    EXPECT_FALSE(st::GetHkcuBinary(kProfilesKey, "Work"));
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dlg, 12062)));
+
+    ClickOn(GetDlgItem(dlg, IDOK));
+    ASSERT_TRUE(WaitClosed(dlg));
+    EXPECT_EQ("Home", st::GetHkcuString(kProfilesKey, kValueActive).value_or("?"));
+    // The panel loads the new active profile: empty, so it stores the built-in presets.
+    EXPECT_EQ("User - Home", Text(ink.PanelHwnd()));
+    EXPECT_EQ(3924u, st::GetHkcuBinary(kProfilesKey, "Home").value_or(std::vector<unsigned char>{}).size());
+
+    // Removing the active "Home" and leaving with Esc: "Home" stays active and comes back.
+    dlg = Open(kCmdProfile, "Profile Settings");
+    ASSERT_TRUE(dlg);
+    EXPECT_EQ(1, Selection(dlg));
+    Queue(IDYES);
+    ClickOn(GetDlgItem(dlg, 12060));
+    EXPECT_EQ(std::vector<std::string>{"Default"}, Items(dlg));
+    const size_t boxes = Seen().size();
+    ClickOn(GetDlgItem(dlg, 12060));
+    EXPECT_EQ(boxes, Seen().size()) << "the only profile cannot be removed";
+    EXPECT_EQ(std::vector<std::string>{"Default"}, Items(dlg));
+    st::TapKey("Escape");
+    ASSERT_TRUE(WaitClosed(dlg));
+    EXPECT_EQ("Home", st::GetHkcuString(kProfilesKey, kValueActive).value_or("?"));
+    EXPECT_EQ(3924u, st::GetHkcuBinary(kProfilesKey, "Home").value_or(std::vector<unsigned char>{}).size());
+    EXPECT_EQ("User - Home", Text(ink.PanelHwnd()));
+}
+
+TEST_F(Dialogs, ProfilesCopyOfALongNameIsCutWithAWarning) {
+    const std::string twenty = "Twenty characters!!!";
+    st::SetHkcuString(kProfilesKey, kValueActive, twenty);
+    Start();
+    HWND dlg = Open(kCmdProfile, "Profile Settings");
+    ASSERT_TRUE(dlg);
+    // The active profile's tools are saved before the dialog opens: the copy has them.
+    const auto saved = st::GetHkcuBinary(kProfilesKey, twenty);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(3924u, saved->size());
+    ClickOn(GetDlgItem(dlg, 12061));  // "Copy..."
+    HWND edit = GetDlgItem(dlg, 12081);
+    EXPECT_EQ("Copy of " + twenty, Text(edit));
+    HWND owner = nullptr;
+    Queue(IDOK, [&](HWND box) { owner = GetWindow(box, GW_OWNER); });
+    ClickEntry(dlg, 0);
+    auto seen = Seen();
+    ASSERT_EQ(2u, seen.size());
+    EXPECT_EQ("String Truncation Warning", seen[1].caption);
+    EXPECT_EQ("The length of friendly name is greater than 20. Truncated.", seen[1].text);
+    EXPECT_EQ(dlg, owner);
+    EXPECT_EQ(*saved, st::GetHkcuBinary(kProfilesKey, "Copy of Twenty chara").value_or(std::vector<unsigned char>{}));
+    EXPECT_FALSE(st::GetHkcuBinary(kProfilesKey, "Copy of " + twenty));
+
+    // OK with the cut name selected writes it as the active name.
+    const auto items = Items(dlg);
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i] == "Copy of Twenty chara") SendMessageA(GetDlgItem(dlg, 12086), LB_SETCURSEL, i, 0);
+    ClickOn(GetDlgItem(dlg, IDOK));
+    ASSERT_TRUE(WaitClosed(dlg));
+    EXPECT_EQ("Copy of Twenty chara", st::GetHkcuString(kProfilesKey, kValueActive).value_or("?"));
+}
+
+TEST_F(Dialogs, ProfilesWithoutTheProfilesKeyChangeNothing) {
+    Start();
+    ASSERT_TRUE(st::DeleteHkcuTree(kProfilesKey));
+    HWND dlg = Open(kCmdProfile, "Profile Settings");
+    ASSERT_TRUE(dlg);
+    EXPECT_TRUE(Items(dlg).empty());
+    ClickOn(GetDlgItem(dlg, 12059));
+    EXPECT_EQ(std::vector<std::string>{"New Profile"}, Items(dlg));
+    ClickOn(GetDlgItem(dlg, IDOK));
+    ASSERT_TRUE(WaitClosed(dlg));
+    EXPECT_FALSE(st::HkcuKeyExists(kProfilesKey)) << "no key is created";
+    EXPECT_EQ("User - Default", Text(ink.PanelHwnd()));
+}
+
+}  // namespace
+}  // namespace scriv
