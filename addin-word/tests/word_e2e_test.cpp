@@ -198,7 +198,12 @@ TEST_P(LexinkWord, StartRefusals) {
 // ends the loop with the capture off, focus on the pane and screen updating on.
 TEST_P(LexinkWord, FiveStrokeBatch) {
     ASSERT_EQ(ctl.put(L"ViewType", Var(1)), S_OK);
-    SetProperty(L"UndoAnnotateInk", L"12|");
+    // 260 characters: the new entry pushes the list over 255, and it is cut at an entry.
+    std::wstring start = L"12|";
+    while (start.size() < 260) start += L"7|";
+    start.resize(260);
+    start.back() = L'|';
+    SetProperty(L"UndoAnnotateInk", start.c_str());
     StartInking();
     EXPECT_EQ(ctl.i(L"ViewType"), 3) << "normal view switched to print layout";
     EXPECT_EQ(Boxes().size(), 0u) << Boxes().dump();
@@ -211,8 +216,11 @@ TEST_P(LexinkWord, FiveStrokeBatch) {
         strokes.push_back(Line(x, y, x + 30, y + 60));
     }
     for (auto& s : strokes) Draw(s);
-    ASSERT_TRUE(WaitForBatch(L"12|")) << "no batch converted";
-    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"18|12|");
+    ASSERT_TRUE(WaitForBatch(start)) << "no batch converted";
+    const std::wstring list = Property(L"UndoAnnotateInk");
+    EXPECT_LE(list.size(), 255u);
+    EXPECT_GE(list.size(), 250u);
+    EXPECT_EQ((L"18|" + start).compare(0, list.size(), list), 0) << "18| pushed, the oldest entries cut";
     // The batch empties a redo list that exists; it creates none.
     EXPECT_TRUE(Property(L"RedoAnnotateInk") == L"" || Property(L"RedoAnnotateInk") == L"<error>");
 
@@ -263,11 +271,157 @@ TEST_P(LexinkWord, FiveStrokeBatch) {
     Draw(Line(o.x + 160, o.y + 320, o.x + 260, o.y + 340));
     pumpFor(1500);
     EXPECT_EQ(TopShapes().size(), 1u);
-    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"18|12|");
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), list);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, LexinkWord, ::testing::Values(L"8.0", L"11.0"),
-                         [](const auto& info) { return info.param[0] == L'8' ? std::string("Word97") : std::string("Word2003"); });
+// MsgDialog answers (command ids of its four buttons).
+constexpr int kYesNext = 1001, kYesStop = 1002, kNoNext = 1003, kNoStop = 1004;
+
+class LexinkWalk : public LexinkWord {
+protected:
+    // Ink as three batches make it: shapes 1, 2 in group 3; 4, 5 in group 6; shape 7 alone
+    // (entry 8); and a shape of the user's own.
+    void MakeInk() {
+        Obj shapes = app.obj(L"ActiveDocument").obj(L"Shapes");
+        auto add = [&](const std::wstring& name, float x) {
+            Result r = shapes.call(L"AddPolyline", {}, {{L"SafeArrayOfPoints", Var::points({{x, 100}, {x + 20, 140}, {x + 40, 120}})}});
+            ASSERT_TRUE(r.ok());
+            ASSERT_EQ(Obj(r.value.disp()).put(L"Name", Var(name)), S_OK);
+        };
+        auto group = [&](std::vector<std::wstring> items, const std::wstring& name) {
+            Result r = shapes.obj(L"Range", {Var::strings(items)}).call(L"Group");
+            ASSERT_TRUE(r.ok());
+            ASSERT_EQ(Obj(r.value.disp()).put(L"Name", Var(name)), S_OK);
+        };
+        add(L"AnnotateInk1", 60);
+        add(L"AnnotateInk2", 120);
+        group({L"AnnotateInk1", L"AnnotateInk2"}, L"AnnotateInk3");
+        add(L"AnnotateInk4", 180);
+        add(L"AnnotateInk5", 240);
+        group({L"AnnotateInk4", L"AnnotateInk5"}, L"AnnotateInk6");
+        add(L"AnnotateInk7", 300);
+        add(L"Mine", 360);
+        app.obj(L"ActiveDocument").call(L"UndoClear");
+        SetProperty(L"UndoAnnotateInk", L"8|6|3|");
+    }
+    std::vector<std::string> Names() {
+        std::vector<std::string> n;
+        for (auto& s : TopShapes()) n.push_back(s["name"]);
+        return n;
+    }
+    using Names_t = std::vector<std::string>;
+    // Boxes since the last call: their texts.
+    std::vector<std::string> TakeBoxes() {
+        std::vector<std::string> t;
+        for (auto& b : Boxes()) {
+            EXPECT_EQ(b["caption"], kTitle) << b.dump();
+            t.push_back(b["text"]);
+        }
+        ctl.call(L"ClearBoxes");
+        return t;
+    }
+};
+
+TEST_P(LexinkWalk, QuickUndoRedoAndMessages) {
+    MakeInk();
+    RunToEnd(L"UndoInkQuick");
+    EXPECT_EQ(Names(), (Names_t{"AnnotateInk3", "AnnotateInk6", "Mine"}));
+    // The list keeps its value; entries whose ink is gone are skipped by the next walk.
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"8|6|3|");
+    RunToEnd(L"UndoInkQuick");
+    EXPECT_EQ(Names(), (Names_t{"AnnotateInk3", "Mine"}));
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"8|6|3|");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+
+    // Redo brings back the newest removal first: the group in place with its items.
+    RunToEnd(L"RedoInk");
+    EXPECT_EQ(Names(), (Names_t{"AnnotateInk3", "AnnotateInk6", "Mine"}));
+    json g = TopShapes()[1];
+    ASSERT_EQ(g["items"].size(), 2u);
+    EXPECT_EQ(g["items"][0]["name"], "AnnotateInk4");
+    EXPECT_EQ(g["items"][1]["name"], "AnnotateInk5");
+    RunToEnd(L"RedoInk");
+    EXPECT_EQ(Names().size(), 4u);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    RunToEnd(L"RedoInk");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+        "Action not available. Possible reasons are:\r\n\r\n (1)  No more ink to recover.\r\n (2)  You have created new ink."});
+
+    // Other undoable work in Word since the removal: redo takes that back instead, no ink returns.
+    RunToEnd(L"UndoInkQuick");
+    EXPECT_EQ(Names().size(), 3u);
+    const std::wstring redo = Property(L"RedoAnnotateInk");
+    ctl.call(L"UserEdit", {Var(L"Typing")});
+    RunToEnd(L"RedoInk");
+    EXPECT_EQ(Names().size(), 3u);
+    EXPECT_EQ(Property(L"RedoAnnotateInk"), redo);
+
+    // Selection-erase undo passed False always refuses.
+    ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bCanUndoScratch")}), S_OK);
+    RunToEnd(L"UndoScratchErase");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{
+        "Action not available. Possible reasons are:\r\n\r\n (1)  No selection erase to undo.\r\n (2)  You can only undo selection erase one level backwards.\r\n (3)  You have created new ink."});
+}
+
+TEST_P(LexinkWalk, ConfirmedWalkAnswers) {
+    MakeInk();
+    // No and Stop on the first question: nothing removed, the lists unchanged.
+    ctl.call(L"QueueAnswer", {Var(kNoStop)});
+    RunToEnd(L"UndoInk");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Confirm to remove the selected ink?"});
+    EXPECT_EQ(Names().size(), 4u);
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"8|6|3|");
+
+    // No and Next on shape 7, then Yes and Stop on group 6.
+    ctl.call(L"QueueAnswer", {Var(kNoNext)});
+    ctl.call(L"QueueAnswer", {Var(kYesStop)});
+    RunToEnd(L"UndoInk");
+    EXPECT_EQ(TakeBoxes().size(), 2u);
+    EXPECT_EQ(Names(), (Names_t{"AnnotateInk3", "AnnotateInk7", "Mine"}));
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"8|6|3|");
+
+    // Yes and Next on 7 and on 3 (6 is gone and skipped), then the end of the list.
+    ctl.call(L"QueueAnswer", {Var(kYesNext)});
+    ctl.call(L"QueueAnswer", {Var(kYesNext)});
+    RunToEnd(L"UndoInk");
+    EXPECT_EQ(Names(), (Names_t{"Mine"}));
+    EXPECT_EQ(TakeBoxes(), (std::vector<std::string>{"Confirm to remove the selected ink?",
+                                                     "Confirm to remove the selected ink?",
+                                                     "Action not available. No more ink to remove."}));
+    EXPECT_EQ(ctl.i(L"PendingAnswers"), 0);
+}
+
+TEST_P(LexinkWalk, ClearAndFinalize) {
+    MakeInk();
+    ctl.call(L"QueueAnswer", {Var(IDNO)});
+    RunToEnd(L"ClearInk");
+    json boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]["buttons"], "Yes|No");
+    EXPECT_EQ(boxes[0]["defaultId"], IDNO) << boxes.dump();
+    TakeBoxes();
+    EXPECT_EQ(Names().size(), 4u) << "No changes nothing";
+
+    ctl.call(L"QueueAnswer", {Var(IDYES)});
+    RunToEnd(L"FinalizeInk");
+    EXPECT_EQ(TakeBoxes().size(), 1u);
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"");
+    EXPECT_EQ(Names().size(), 4u) << "finalized ink stays";
+    RunToEnd(L"UndoInk");
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"Action not available. No more ink to remove."});
+    EXPECT_EQ(Names().size(), 4u);
+
+    ctl.call(L"QueueAnswer", {Var(IDYES)});
+    RunToEnd(L"ClearInk");
+    EXPECT_EQ(Names(), (Names_t{"Mine"})) << "other shapes are kept";
+    EXPECT_EQ(ActiveDoc()["undo"].size(), 0u) << "Word's undo list cleared";
+}
+
+std::string VersionName(const ::testing::TestParamInfo<const wchar_t*>& info) {
+    return info.param[0] == L'8' ? "Word97" : "Word2003";
+}
+INSTANTIATE_TEST_SUITE_P(Versions, LexinkWord, ::testing::Values(L"8.0", L"11.0"), VersionName);
+INSTANTIATE_TEST_SUITE_P(Versions, LexinkWalk, ::testing::Values(L"8.0", L"11.0"), VersionName);
 
 }  // namespace
 
