@@ -1,6 +1,6 @@
 // Pentap.dll under Wine: exports, the shared slot table, and the hook's handling of the
-// messages of the watched thread. The bench has no tablet; the packet tests run in a child
-// process that may load the scripted Wintab32.dll of tests/fake_wintab.cpp.
+// messages of the watched thread. The bench has no tablet; the packet tests run with the simulated
+// tablet of wintab-sim (pentap_tablet_test).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -18,6 +18,7 @@
 #include "scriv/testing/pump.h"
 #include "scriv/testing/window.h"
 #include "wintab_defs.h"
+#include "wintab_sim.h"
 
 namespace hp = scriv::hookproto;
 using namespace scriv::testing;
@@ -137,20 +138,10 @@ TEST_F(PentapTest, PostedMessagesPassAndNothingIsSentWithoutATablet) {
     EXPECT_EQ(sent_, 0);
 }
 
-// The packet tests need the scripted Wintab32.dll, which loads only where WINEDLLOVERRIDES allows
-// a native wintab32: ctest runs them as pentap_tablet_test through tests/with-wintab.sh, which
-// also sets this variable. Elsewhere they are left out.
-constexpr char kTabletEnv[] = "SCRIV_PENTAP_TABLET";
-
-std::string ExeDir() {
-    char exe[MAX_PATH];
-    GetModuleFileNameA(nullptr, exe, MAX_PATH);
-    std::string dir = exe;
-    return dir.substr(0, dir.find_last_of("\\/"));
-}
-
-using SetExtentsFn = void(__cdecl*)(LONG, LONG);
-using SetPacketFn = void(__cdecl*)(UINT, const scriv::pentap::PenPacket*);
+// The packet tests need the simulated tablet (wintab-sim), which loads only where WINEDLLOVERRIDES
+// allows a native wintab32: ctest runs them as pentap_tablet_test through with-wintab-sim.sh,
+// which also names the simulator in SCRIV_WINTAB_SIM. Elsewhere they are left out.
+constexpr char kTabletEnv[] = "SCRIV_WINTAB_SIM";
 
 enum Kind { kMove, kDown, kUp, kCursor };
 struct Sent {
@@ -167,12 +158,13 @@ std::ostream& operator<<(std::ostream& os, const Sent& m) {
 class PentapTabletTest : public PentapTest {
 protected:
     void SetUp() override {
-        fake_ = LoadLibraryA((ExeDir() + "\\pentap-fake\\Wintab32.dll").c_str());
-        ASSERT_TRUE(fake_) << "cannot load the scripted Wintab32.dll, error " << GetLastError();
-        ASSERT_EQ(GetModuleHandleA("Wintab32.dll"), fake_);
-        setExtents_ = reinterpret_cast<SetExtentsFn>(reinterpret_cast<void*>(GetProcAddress(fake_, "FakeSetExtents")));
-        setPacket_ = reinterpret_cast<SetPacketFn>(reinterpret_cast<void*>(GetProcAddress(fake_, "FakeSetPacket")));
-        ASSERT_TRUE(setExtents_ && setPacket_);
+        ASSERT_TRUE(sim_.Load()) << "cannot load the simulated Wintab32.dll, error " << GetLastError();
+        ASSERT_EQ(GetModuleHandleA("Wintab32.dll"), sim_.Module());
+        HMODULE m = sim_.Module();
+        wtInfo_ = reinterpret_cast<decltype(wtInfo_)>(reinterpret_cast<void*>(GetProcAddress(m, MAKEINTRESOURCEA(20))));
+        wtOpen_ = reinterpret_cast<decltype(wtOpen_)>(reinterpret_cast<void*>(GetProcAddress(m, MAKEINTRESOURCEA(21))));
+        ASSERT_TRUE(wtInfo_ && wtOpen_);
+        sim_.Reset();
         PentapTest::SetUp();
         notify_.handler = [this](UINT msg, WPARAM w, LPARAM l, LRESULT*) {
             for (int k = 0; k < 4; ++k)
@@ -182,23 +174,39 @@ protected:
             return false;
         };
     }
-    // Stores the packet under the next serial and posts its WT_PACKET to `to`.
+    void TearDown() override {
+        PentapTest::TearDown();
+        sim_.Reset();
+    }
+    // The tablet's extents, then enabled contexts on the target and the other window as the
+    // capture library opens them.
+    void Tablet(LONG extX, LONG extY) {
+        sim_.SetTablet(extX, extY);
+        for (HANDLE* ctx : {&targetCtx_, &otherCtx_}) {
+            scriv::wintabsim::LogContextA lc{};
+            ASSERT_NE(wtInfo_(scriv::wintabsim::kWtiDefContext, 0, &lc), 0u);
+            lc.lcOptions |= scriv::wintabsim::kCxoMessages;
+            lc.lcPktData = 0x15E0;
+            lc.lcPktMode = 0x40;
+            *ctx = wtOpen_(ctx == &targetCtx_ ? target_.hwnd() : other_.hwnd(), &lc, TRUE);
+            ASSERT_NE(*ctx, nullptr);
+        }
+    }
+    // The pen's packet, posted to the target (or the other window) by the simulated tablet.
     void Packet(uint32_t cursor, int32_t x, int32_t y, uint32_t pressure, HWND to = nullptr) {
-        scriv::pentap::PenPacket p{cursor, 0, x, y, pressure, 0, 0, 0};
-        setPacket_(++serial_, &p);
-        PostMessageA(to ? to : target_.hwnd(), scriv::wintab::kWtPacket, serial_, 0x5150);
+        ASSERT_NE(sim_.Pen(x, y, pressure, cursor, to == other_.hwnd() ? otherCtx_ : targetCtx_), 0u);
         PumpPending();
     }
 
-    HMODULE fake_ = nullptr;
-    SetExtentsFn setExtents_ = nullptr;
-    SetPacketFn setPacket_ = nullptr;
-    UINT serial_ = 0;
+    scriv::wintabsim::WintabSim sim_;
+    UINT(WINAPI* wtInfo_)(UINT, UINT, LPVOID) = nullptr;
+    HANDLE(WINAPI* wtOpen_)(HWND, scriv::wintabsim::LogContextA*, BOOL) = nullptr;
+    HANDLE targetCtx_ = nullptr, otherCtx_ = nullptr;
     std::vector<Sent> sent_list_;
 };
 
 TEST_F(PentapTabletTest, PacketsBecomeHookMessages) {
-    setExtents_(1000, 800);
+    Tablet(1000, 800);
     ASSERT_EQ(hookPenHook(notify_.hwnd(), target_.hwnd()), 1);
     const int w = GetSystemMetrics(SM_CXVIRTUALSCREEN), h = GetSystemMetrics(SM_CYVIRTUALSCREEN);
     ASSERT_EQ(w, 1280);
@@ -224,9 +232,7 @@ TEST_F(PentapTabletTest, PacketsBecomeHookMessages) {
 
     // A packet only peeked at is read once, when it is removed.
     sent_list_.clear();
-    scriv::pentap::PenPacket p{1, 0, 500, 400, 30, 0, 0, 0};
-    setPacket_(++serial_, &p);
-    PostMessageA(target_.hwnd(), scriv::wintab::kWtPacket, serial_, 0x5150);
+    ASSERT_NE(sim_.Pen(500, 400, 30, 1, targetCtx_), 0u);
     MSG m;
     ASSERT_TRUE(PeekMessageA(&m, target_.hwnd(), scriv::wintab::kWtPacket, scriv::wintab::kWtPacket, PM_NOREMOVE));
     EXPECT_TRUE(sent_list_.empty());
@@ -244,7 +250,7 @@ TEST_F(PentapTabletTest, PacketsBecomeHookMessages) {
 }
 
 TEST_F(PentapTabletTest, ZeroExtentDropsEveryPacket) {
-    setExtents_(0, 800);
+    Tablet(0, 800);
     ASSERT_EQ(hookPenHook(notify_.hwnd(), target_.hwnd()), 1);
     Packet(1, 0, 0, 30);
     Packet(1, 0, 400, 0);
