@@ -274,6 +274,111 @@ TEST_P(LexinkWord, FiveStrokeBatch) {
     EXPECT_EQ(Property(L"UndoAnnotateInk"), list);
 }
 
+json ShapeIn(const json& doc, const std::string& name) {
+    for (auto& s : doc["surfaces"][0]["shapes"]) {
+        if (s["name"] == name) return s;
+        if (s.contains("items"))
+            for (auto& i : s["items"])
+                if (i["name"] == name) return i;
+    }
+    return json();
+}
+
+// The capture library's control panel in that process: the top-level window with a toolbar.
+struct PanelSearch {
+    DWORD pid;
+    HWND found = nullptr;
+};
+BOOL CALLBACK FindPanel(HWND w, LPARAM lp) {
+    auto* f = reinterpret_cast<PanelSearch*>(lp);
+    DWORD p = 0;
+    GetWindowThreadProcessId(w, &p);
+    if (p == f->pid && FindWindowExA(w, nullptr, "ToolbarWindow32", nullptr)) {
+        f->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+HWND ControlPanelOf(DWORD pid) {
+    PanelSearch f{pid};
+    EnumWindows(FindPanel, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+// Taps become dots, the highlighter's opacity becomes transparency, a switch to outline view is
+// taken back with its message, and a switch to another document moves the capture there.
+TEST_P(LexinkWord, DotsHighlighterViewGuardAndDocumentSwitch) {
+    StartInking();
+    POINT o = PaneOrigin();
+    // A tap of the pen (width 1) and a pen stroke.
+    const int tx = o.x + 200, ty = o.y + 200;
+    Draw({{tx, ty}, {tx, ty}});
+    Draw(Line(o.x + 240, o.y + 200, o.x + 320, o.y + 240));
+    ASSERT_TRUE(WaitForBatch(L"<error>"));
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"3|");
+    json doc = ActiveDoc();
+    json dot = ShapeIn(doc, "AnnotateInk1"), pen = ShapeIn(doc, "AnnotateInk2");
+    ASSERT_FALSE(dot.is_null()) << doc.dump();
+    ASSERT_EQ(dot["vertices"].size(), 2u) << dot.dump();
+    EXPECT_NEAR(double(dot["vertices"][1][0]) - double(dot["vertices"][0][0]), 0.6, 1e-3);
+    EXPECT_EQ(dot["vertices"][1][1], dot["vertices"][0][1]);
+    EXPECT_EQ(dot["line"]["beginArrowheadStyle"], 1) << "a thin dot has no oval";
+    EXPECT_EQ(pen["line"]["transparency"], 0.0);
+
+    // The highlighter (chosen on the control panel in the host): a stroke and a tap.
+    HWND panel = ControlPanelOf(host.pid());
+    ASSERT_TRUE(panel) << "no control panel in the host";
+    PostMessageA(panel, WM_COMMAND, 33702, 0);
+    pumpFor(200);
+    Draw(Line(o.x + 160, o.y + 300, o.x + 360, o.y + 300, 10));
+    Draw({{tx, o.y + 360}, {tx, o.y + 360}});
+    ASSERT_TRUE(WaitForBatch(L"3|"));
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"6|3|");
+    doc = ActiveDoc();
+    json hl = ShapeIn(doc, "AnnotateInk4"), hdot = ShapeIn(doc, "AnnotateInk5");
+    ASSERT_FALSE(hl.is_null() || hdot.is_null()) << doc.dump();
+    const double transparency = hl["line"]["transparency"];
+    EXPECT_GE(transparency, 127.0 / 255 - 1e-6) << "highlighter opacity is 128 or less";
+    EXPECT_LT(transparency, 1.0);
+    EXPECT_EQ(hdot["line"]["transparency"], transparency);
+    // Same width at the same zoom: the dot's weight is halved with an oval exactly when it is wide.
+    const double weight = hl["line"]["weight"];
+    const bool wide = weight > 3.0;
+    EXPECT_DOUBLE_EQ(double(hdot["line"]["weight"]), wide ? weight / 2 : weight);
+    EXPECT_EQ(hdot["line"]["beginArrowheadStyle"], wide ? 6 : 1);
+    std::printf("  highlighter: weight %.2f pt, transparency %.3f, wide dot %d\n", weight, transparency, wide);
+
+    // Outline view while inking: taken back within a turn, with the message once.
+    ctl.call(L"ClearBoxes");
+    ASSERT_EQ(ctl.put(L"ViewType", Var(2)), S_OK);
+    ASSERT_TRUE(WaitFor([&] { return ctl.i(L"ViewType") == 3 && Boxes().size() >= 1; }, 3000));
+    pumpFor(300);
+    json boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << boxes.dump();
+    EXPECT_EQ(boxes[0]["text"], "Action not available. If you intend to switch to this view, please turn off inking first.");
+    EXPECT_EQ(ctl.i(L"ViewType"), 3);
+    EXPECT_TRUE(Running());
+
+    // Another document: the capture follows the newly focused window.
+    const std::string second = ctl.call(L"NewDocument", {Var(L"Second")}).value.toUtf8();
+    ASSERT_TRUE(WaitFor([&] { return Dump()["activeDocument"] == second; }, 3000));
+    pumpFor(300);
+    POINT o2 = PaneOrigin();
+    Draw(Line(o2.x + 200, o2.y + 260, o2.x + 300, o2.y + 280));
+    ASSERT_TRUE(WaitForBatch(L"<error>")) << "no ink in the second document";
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"2|");
+    json d = Dump();
+    for (auto& dj : d["documents"]) {
+        if (dj["name"] == second) {
+            EXPECT_FALSE(ShapeIn(dj, "AnnotateInk1").is_null()) << dj.dump();
+        } else {
+            EXPECT_EQ(dj["surfaces"][0]["shapes"].size(), 2u) << "the first document keeps its two batches";
+        }
+    }
+    StopInking();
+    EXPECT_EQ(Dump()["screenUpdating"], true);
+}
+
 // MsgDialog answers (command ids of its four buttons).
 constexpr int kYesNext = 1001, kYesStop = 1002, kNoNext = 1003, kNoStop = 1004;
 
