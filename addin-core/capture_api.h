@@ -5,33 +5,20 @@
 
 #include <cstdint>
 
+#include "capture/ink_format.h"
+
 namespace inkcore {
 
 using WindowHandle = uintptr_t;
 
-// SetInkCapture commands.
-enum CaptureCommand : int {
-    kCmdStart = 1,
-    kCmdStop = 2,
-    kCmdSuspend = 3,
-    kCmdResume = 4,
-    kCmdPassOnOn = 5,
-    kCmdPassOnOff = 6,
-    kCmdAnywhereOn = 7,
-    kCmdAnywhereOff = 8,
-};
-
-// PollInkStatus values.
-enum InkStatus : int {
-    kStatusIdle = 1,
-    kStatusDrawing = 2,
-    kStatusPending = 3,
-    kStatusBatchReady = 4,
-    kStatusHandedOut = 5,
-    kStatusNotCapturing = 6,
-    kStatusButtonDown = 7,
-    kStatusExit = 8,
-};
+// SetInkCapture commands and PollInkStatus values: the capture library's own definitions, with
+// the names the add-ins use for status 4 and 8.
+using CaptureCommand = scriv::InkCommand;
+using InkStatus = scriv::InkStatus;
+using enum scriv::InkCommand;
+using enum scriv::InkStatus;
+inline constexpr InkStatus kStatusBatchReady = scriv::kStatusReady;
+inline constexpr InkStatus kStatusExit = scriv::kStatusEnded;
 
 class CaptureLibrary {
 public:

@@ -1,10 +1,9 @@
 #include "ink_batch.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace inkcore {
-
-static_assert(sizeof(void*) == 4, "the exchange format holds 32-bit pointers");
 
 namespace {
 
@@ -30,8 +29,8 @@ ImportedBatch ImportBatch(const void* header) {
     if (header == nullptr) return b;
     const auto* h = static_cast<const uint8_t*>(header);
     uint32_t recordsAddress;
-    std::memcpy(&recordsAddress, h, 4);
-    int32_t count = ReadI32(h + 4);
+    std::memcpy(&recordsAddress, h + batch_offset::kStrokes, sizeof recordsAddress);
+    int32_t count = ReadI32(h + batch_offset::kCount);
     if (count <= 0 || recordsAddress == 0) return b;
     if (count > kMaxBatchStrokes) count = kMaxBatchStrokes;
 
@@ -60,6 +59,8 @@ ImportedBatch ImportBatch(const void* header) {
         at += n;
     }
     static_assert(sizeof(ScreenPoint) == kPointSize);
+    static_assert(offsetof(ScreenPoint, x) == offsetof(scriv::InkPoint, x) &&
+                  offsetof(ScreenPoint, y) == offsetof(scriv::InkPoint, y));
     return b;
 }
 

@@ -3,43 +3,72 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
+#include "capture/ink_format.h"
 #include "ink_types.h"
 
 namespace inkcore {
 
-inline constexpr size_t kInkBatchSize = 8;
-inline constexpr size_t kStrokeRecordSize = 40;
-inline constexpr size_t kPointSize = 8;
-inline constexpr int32_t kStartMarker = 10000;
-inline constexpr int32_t kEndMarker = -10000;
+// Sizes, markers, capacities and record kinds of the capture library's exchange format.
+inline constexpr size_t kInkBatchSize = sizeof(scriv::InkBatch);
+inline constexpr size_t kStrokeRecordSize = sizeof(scriv::StrokeRecord);
+inline constexpr size_t kPointSize = sizeof(scriv::InkPoint);
+inline constexpr int32_t kStartMarker = scriv::kStartMarker.x;
+inline constexpr int32_t kEndMarker = scriv::kEndMarker.x;
+static_assert(scriv::kStartMarker.y == kStartMarker && scriv::kEndMarker.y == kEndMarker);
 // Capacities of the capture library's buffers; a batch claiming more is malformed.
-inline constexpr int32_t kMaxBatchStrokes = 640;
-inline constexpr int32_t kMaxBatchPoints = 20480;
+inline constexpr int32_t kMaxBatchStrokes = scriv::kStrokeCapacity;
+inline constexpr int32_t kMaxBatchPoints = scriv::kPointCapacity;
 
 // Record kinds and command kinds of a stroke record.
-inline constexpr uint8_t kRecordInk = 0;
-inline constexpr uint8_t kRecordCommand = 1;
-inline constexpr uint16_t kCommandEraseRect = 4;
+inline constexpr uint8_t kRecordInk = scriv::kRecordInk;
+inline constexpr uint8_t kRecordCommand = scriv::kRecordCommand;
+inline constexpr uint16_t kCommandEraseRect = scriv::kEraseRect;
+
+// Byte offsets of the fields the add-ins read, from the shared record layout.
+namespace record_offset {
+inline constexpr size_t kPoints = offsetof(scriv::StrokeRecord, points);
+inline constexpr size_t kPointCount = offsetof(scriv::StrokeRecord, pointCount);
+inline constexpr size_t kColor =
+    offsetof(scriv::StrokeRecord, style) + offsetof(scriv::InkStyle, InkColor);
+inline constexpr size_t kWidth =
+    offsetof(scriv::StrokeRecord, style) + offsetof(scriv::InkStyle, InkWidth);
+inline constexpr size_t kErased =
+    offsetof(scriv::StrokeRecord, style) + offsetof(scriv::InkStyle, reserved14);
+inline constexpr size_t kOpacity =
+    offsetof(scriv::StrokeRecord, style) + offsetof(scriv::InkStyle, InkOpacity);
+inline constexpr size_t kCommandKind = offsetof(scriv::StrokeRecord, commandKind);
+inline constexpr size_t kEraseSize = offsetof(scriv::StrokeRecord, eraseSize);
+inline constexpr size_t kRecordKind = offsetof(scriv::StrokeRecord, recordKind);
+}  // namespace record_offset
+namespace batch_offset {
+inline constexpr size_t kStrokes = offsetof(scriv::InkBatch, strokes);
+inline constexpr size_t kCount = offsetof(scriv::InkBatch, count);
+}  // namespace batch_offset
 
 // One stroke record, copied byte for byte, with the fields the add-ins read.
 struct StrokeRecordCopy {
     std::array<uint8_t, kStrokeRecordSize> bytes{};
 
-    uint32_t PointsAddress() const { return U32(0); }
-    int32_t PointCount() const { return static_cast<int32_t>(U32(4)); }
-    uint32_t Color() const { return U32(8); }
-    uint8_t Width() const { return bytes[12]; }
-    uint8_t Erased() const { return bytes[14]; }
-    uint8_t Opacity() const { return bytes[24]; }
-    uint16_t CommandKind() const { return static_cast<uint16_t>(bytes[28] | (bytes[29] << 8)); }
-    uint8_t EraseSize() const { return bytes[32]; }
-    uint8_t RecordKind() const { return bytes[36]; }
+    uint32_t PointsAddress() const { return U32(record_offset::kPoints); }
+    int32_t PointCount() const { return static_cast<int32_t>(U32(record_offset::kPointCount)); }
+    uint32_t Color() const { return U32(record_offset::kColor); }
+    uint8_t Width() const { return bytes[record_offset::kWidth]; }
+    uint8_t Erased() const { return bytes[record_offset::kErased]; }
+    uint8_t Opacity() const { return bytes[record_offset::kOpacity]; }
+    // The low half of the 32-bit command kind.
+    uint16_t CommandKind() const {
+        return static_cast<uint16_t>(bytes[record_offset::kCommandKind] |
+                                     (bytes[record_offset::kCommandKind + 1] << 8));
+    }
+    uint8_t EraseSize() const { return bytes[record_offset::kEraseSize]; }
+    uint8_t RecordKind() const { return bytes[record_offset::kRecordKind]; }
 
-    void SetPointCount(int32_t n) { SetU32(4, static_cast<uint32_t>(n)); }
+    void SetPointCount(int32_t n) { SetU32(record_offset::kPointCount, static_cast<uint32_t>(n)); }
 
 private:
     uint32_t U32(size_t off) const {

@@ -396,11 +396,3 @@ TEST_F(AutoShapesTest, PortableCommandsOverLateBoundCollections) {
         EXPECT_EQ(host.messages, (std::vector<std::string>{"Action not available. No more ink to remove."}));
     }
 }
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    OleInitialize(nullptr);
-    int rc = RUN_ALL_TESTS();
-    OleUninitialize();
-    return rc;
-}

@@ -128,11 +128,3 @@ TEST(VariantTest, Conversions) {
     *w.Put() = Variant::Long(4).Raw();
     EXPECT_EQ(v.ToLong(), 3L);
 }
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    OleInitialize(nullptr);
-    int rc = RUN_ALL_TESTS();
-    OleUninitialize();
-    return rc;
-}

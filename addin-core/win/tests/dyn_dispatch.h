@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "untyped_dispatch.h"
+
 namespace dyn {
 
 inline int g_live = 0;
@@ -55,10 +57,9 @@ struct Call {
 
 using Handler = std::function<HRESULT(const Call&, VARIANT* result)>;
 
-class Dyn : public IDispatch {
+class Dyn : public testsupport::UntypedDispatch {
 public:
-    Dyn() { ++g_live; }
-    virtual ~Dyn() { --g_live; }
+    Dyn() : UntypedDispatch(g_live) {}
 
     // params: the member's parameter names, for named arguments.
     Dyn* On(const std::wstring& name, Handler h, std::vector<std::wstring> params = {}) {
@@ -68,29 +69,6 @@ public:
         return this;
     }
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG r = --refs_;
-        if (r == 0) delete this;
-        return r;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** t) override {
-        *t = nullptr;
-        return DISP_E_BADINDEX;
-    }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT n, LCID, DISPID* ids) override {
         auto it = ids_.find(names[0]);
         if (it == ids_.end()) {
@@ -124,7 +102,6 @@ private:
         Handler handler;
         std::vector<std::wstring> params;
     };
-    ULONG refs_ = 1;
     std::map<std::wstring, DISPID> ids_;
     std::vector<Member> members_;
 };

@@ -235,11 +235,3 @@ TEST_F(ServerTest, TypeLibraryReadBack) {
         vt->ReleaseFuncDesc(fd);
     }
 }
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    OleInitialize(nullptr);
-    int rc = RUN_ALL_TESTS();
-    OleUninitialize();
-    return rc;
-}

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+#include "untyped_dispatch.h"
+
 namespace testdisp {
 
 inline int g_live = 0;  // Calc objects alive
@@ -22,41 +24,15 @@ inline HRESULT STDMETHODCALLTYPE FillLater(EXCEPINFO* e) {
     return S_OK;
 }
 
-class Calc : public IDispatch {
+class Calc : public testsupport::UntypedDispatch {
 public:
-    Calc() { ++g_live; }
-    virtual ~Calc() { --g_live; }
+    Calc() : UntypedDispatch(g_live) {}
 
     long count = 0;
     std::wstring name = L"AnnotateInk5";
     std::map<long, long> items;
     WORD lastFlags = 0;
 
-    // IUnknown
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (iid == IID_IUnknown || iid == IID_IDispatch) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++refs_; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        ULONG r = --refs_;
-        if (r == 0) delete this;
-        return r;
-    }
-    // IDispatch without type information.
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
-        *n = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** ti) override {
-        *ti = nullptr;
-        return DISP_E_BADINDEX;
-    }
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT n, LCID, DISPID* ids) override {
         static const std::map<std::wstring, DISPID> members = {
             {L"Count", kCount},   {L"Sub", kSub},       {L"Format", kFormat},     {L"Twice", kTwice},
@@ -193,9 +169,6 @@ public:
         }
         return DISP_E_MEMBERNOTFOUND;
     }
-
-private:
-    ULONG refs_ = 1;
 };
 
 }  // namespace testdisp
