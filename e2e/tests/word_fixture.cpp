@@ -1,0 +1,120 @@
+#include "word_fixture.h"
+
+namespace e2e {
+
+using namespace hostsim_test;
+namespace st = scriv::testing;
+
+DWORD Regsvr32(const std::wstring& args) {
+    std::wstring cmd = L"regsvr32.exe /s " + args;
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        return 0xFFFFFFFF;
+    WaitForSingleObject(pi.hProcess, 60000);
+    DWORD code = 0xFFFFFFFF;
+    GetExitCodeProcess(pi.hProcess, &code);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return code;
+}
+
+bool WaitFor(const std::function<bool()>& done, int ms) {
+    for (int k = 0; k < ms / 50 && !done(); ++k) pumpFor(50);
+    return done();
+}
+
+std::vector<POINT> Line(int x0, int y0, int x1, int y1, int steps) {
+    std::vector<POINT> p;
+    for (int k = 0; k <= steps; ++k)
+        p.push_back({x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps});
+    return p;
+}
+
+Registration::Registration() { ok_ = Regsvr32(L"\"" + exeDir() + L"\\Lexink.dll\"") == 0; }
+Registration::~Registration() { Regsvr32(L"/u \"" + exeDir() + L"\\Lexink.dll\""); }
+
+bool WordSession::Start(const wchar_t* version) {
+    if (!host.start(std::wstring(L"--host word --version ") + version)) return false;
+    app = host.app;
+    ctl = host.control;
+    ctl.call(L"ClearBoxes");
+    return app && ctl;
+}
+
+void WordSession::Stop() {
+    if (ctl && Running()) {
+        ctl.put(L"Flag", Var(false), {Var(L"bStart")});
+        WaitFor([&] { return !Running(); }, 3000);
+    }
+    st::ReleaseAllButtons();
+    app = Obj();
+    ctl = Obj();
+    host.stop();
+}
+
+json WordSession::Dump() {
+    std::string s = ctl.call(L"Dump").value.toUtf8();
+    return json::parse(s, nullptr, false);
+}
+
+json WordSession::ActiveDoc() {
+    json d = Dump();
+    if (d.is_discarded()) return json();
+    for (auto& doc : d["documents"])
+        if (doc["name"] == d["activeDocument"]) return doc;
+    return json();
+}
+
+bool WordSession::Running() { return ctl.call(L"MacroRunning").value.toInt() != 0; }
+bool WordSession::CanUndoScratch() { return ctl.call(L"Flag", {Var(L"bCanUndoScratch")}).value.toInt() != 0; }
+
+std::wstring WordSession::Property(const wchar_t* name) {
+    return app.obj(L"ActiveDocument").obj(L"CustomDocumentProperties").obj(L"Item", {Var(name)}).s(L"Value");
+}
+
+void WordSession::SetProperty(const wchar_t* name, const wchar_t* value) {
+    Obj props = app.obj(L"ActiveDocument").obj(L"CustomDocumentProperties");
+    props.call(L"Add", {}, {{L"Name", Var(name)}, {L"LinkToContent", Var(false)}, {L"Value", Var(value)},
+                            {L"Type", Var(4)}});
+}
+
+POINT WordSession::PaneOrigin() {
+    json d = Dump();
+    for (auto& w : d["windows"])
+        if (w["document"] == d["activeDocument"]) return {w["paneOrigin"][0], w["paneOrigin"][1]};
+    return {0, 0};
+}
+
+SIZE WordSession::PaneSize() {
+    json d = Dump();
+    for (auto& w : d["windows"])
+        if (w["document"] == d["activeDocument"]) return {w["paneSize"][0], w["paneSize"][1]};
+    return {0, 0};
+}
+
+bool WordSession::StartInking() {
+    if (ctl.put(L"Flag", Var(false), {Var(L"bCanUndoScratch")}) != S_OK) return false;
+    if (!ctl.call(L"RunMacro", {Var(L"Annotate")}).ok()) return false;
+    if (!WaitFor([&] { return CanUndoScratch(); })) return false;
+    pumpFor(200);
+    return true;
+}
+
+bool WordSession::StopInking(int ms) {
+    ctl.put(L"Flag", Var(false), {Var(L"bStart")});
+    return WaitFor([&] { return !Running(); }, ms);
+}
+
+bool WordSession::Draw(const std::vector<POINT>& path, std::string* why) {
+    st::InputResult r = st::Drag(path);
+    if (!r && why) *why = st::Describe(r);
+    return static_cast<bool>(r);
+}
+
+bool WordSession::WaitForBatch(const std::wstring& before, int ms) {
+    return WaitFor([&] { return Property(L"UndoAnnotateInk") != before; }, ms);
+}
+
+}  // namespace e2e
