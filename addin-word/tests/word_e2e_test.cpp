@@ -379,6 +379,35 @@ TEST_P(LexinkWord, DotsHighlighterViewGuardAndDocumentSwitch) {
     EXPECT_EQ(Dump()["screenUpdating"], true);
 }
 
+// The control panel's Exit ends annotation mode through the loop's end sequence.
+TEST_P(LexinkWord, PanelExitEndsTheLoop) {
+    StartInking();
+    POINT o = PaneOrigin();
+    Draw(Line(o.x + 200, o.y + 220, o.x + 300, o.y + 260));
+    ASSERT_TRUE(WaitForBatch(L"<error>"));
+    HWND panel = ControlPanelOf(host.pid());
+    ASSERT_TRUE(panel);
+    PostMessageA(panel, WM_COMMAND, 33709, 0);  // Exit
+    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000)) << "Exit did not end Annotate";
+    json d = Dump();
+    EXPECT_EQ(d["screenUpdating"], true);
+    EXPECT_EQ(d["macros"]["lastResult"], 0);
+    HWND pane = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"PaneWindow")));
+    GUITHREADINFO gi{};
+    gi.cbSize = sizeof gi;
+    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(pane, nullptr), &gi));
+    EXPECT_EQ(gi.hwndFocus, pane);
+
+    // Exit stays in effect for the capture library's life in the process: a later Annotate
+    // starts the capture and ends at its first poll, through the same end sequence.
+    StartInking();
+    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000));
+    EXPECT_EQ(Dump()["screenUpdating"], true);
+    Draw(Line(o.x + 200, o.y + 320, o.x + 300, o.y + 360));
+    pumpFor(1500);
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"2|") << "no ink after Exit";
+}
+
 // MsgDialog answers (command ids of its four buttons).
 constexpr int kYesNext = 1001, kYesStop = 1002, kNoNext = 1003, kNoStop = 1004;
 
@@ -494,6 +523,61 @@ TEST_P(LexinkWalk, ConfirmedWalkAnswers) {
                                                      "Confirm to remove the selected ink?",
                                                      "Action not available. No more ink to remove."}));
     EXPECT_EQ(ctl.i(L"PendingAnswers"), 0);
+}
+
+// Ink and both lists survive saving and reopening; the walk goes on in the reopened document.
+TEST_P(LexinkWalk, SaveAndReopen) {
+    MakeInk();
+    RunToEnd(L"UndoInkQuick");
+    const std::wstring undo = Property(L"UndoAnnotateInk"), redo = Property(L"RedoAnnotateInk");
+    ASSERT_NE(redo, L"<error>");
+    ASSERT_NE(redo, L"");
+    wchar_t dir[MAX_PATH];
+    GetTempPathW(MAX_PATH, dir);
+    const std::wstring path = std::wstring(dir) + L"lexink-reopen-" + GetParam() + L".json";
+    ASSERT_TRUE(ctl.call(L"SaveDocument", {Var(path)}).ok());
+    ASSERT_TRUE(ctl.call(L"CloseDocument").ok());
+    ASSERT_TRUE(ctl.call(L"OpenDocument", {Var(path)}).ok());
+    EXPECT_EQ(Names(), (Names_t{"AnnotateInk3", "AnnotateInk6", "Mine"}));
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), undo);
+    EXPECT_EQ(Property(L"RedoAnnotateInk"), redo);
+    RunToEnd(L"UndoInkQuick");
+    EXPECT_EQ(Names(), (Names_t{"AnnotateInk3", "Mine"}));
+    DeleteFileW(path.c_str());
+}
+
+// Every Word member the quick undo calls, made to fail in turn: the command still ends, the host
+// lives and screen updating is back on.
+TEST_P(LexinkWalk, EveryFailedCallOfTheWalkIsSkipped) {
+    MakeInk();
+    ctl.call(L"ClearCalls");
+    ctl.put(L"Recording", Var(true));
+    RunToEnd(L"UndoInkQuick");
+    std::vector<std::string> members;
+    for (auto& c : json::parse(ctl.call(L"Calls").value.toUtf8())) {
+        std::string t = c;
+        std::string m = t.substr(t.find(' ') + 1);
+        if (std::find(members.begin(), members.end(), m) == members.end()) members.push_back(m);
+    }
+    ASSERT_GE(members.size(), 8u);
+    int undone = 0;
+    for (const std::string& m : members) {
+        SCOPED_TRACE(m);
+        // Fresh ink for each case.
+        ctl.call(L"ClearFaults");
+        RunToEnd(L"RedoInk");
+        ctl.call(L"ClearBoxes");
+        const size_t before = Names().size();
+        std::wstring wm(m.begin(), m.end());
+        ASSERT_TRUE(ctl.call(L"SetFault", {Var(wm)}).ok());
+        RunToEnd(L"UndoInkQuick");
+        ctl.call(L"ClearFaults");
+        EXPECT_EQ(Dump()["screenUpdating"], true);
+        EXPECT_EQ(Dump()["macros"]["lastResult"], 0);
+        if (Names().size() < before) ++undone;
+        ctl.call(L"ClearBoxes");
+    }
+    std::printf("  %zu members failed in turn; the removal still happened in %d cases\n", members.size(), undone);
 }
 
 TEST_P(LexinkWalk, ClearAndFinalize) {
