@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the control panel's artwork: toolbar.bmp (ten 16x15 images in a strip, 8 bits,
 light grey background) and the two eraser icons used by the eraser menu (22x22, 32 bits).
+and the About box's logo (logo.bmp, 205x80, 8 bits, lettering on white).
 Run from this folder: python3 make_art.py"""
 import math
 import struct
@@ -132,7 +133,45 @@ def lasso_icon(x, y):
     return None
 
 
+FONT = {  # 5x7 capitals of the logo
+    'S': ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
+    'C': ["01111", "10000", "10000", "10000", "10000", "10000", "01111"],
+    'R': ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
+    'I': ["11111", "00100", "00100", "00100", "00100", "00100", "11111"],
+    'V': ["10001", "10001", "10001", "10001", "01010", "01010", "00100"],
+    'L': ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
+    'E': ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
+    'T': ["11111", "00100", "00100", "00100", "00100", "00100", "00100"],
+}
+LOGO_INK = (24, 48, 160)
+LOGO_SHADE = (150, 170, 230)
+
+
+def logo():
+    """The product name in 4-pixel blocks with a light shadow, on white (index 0)."""
+    word, scale, left, top = "SCRIVLET", 4, 6, 12
+    ink = set()
+    for n, ch in enumerate(word):
+        for row, bits in enumerate(FONT[ch]):
+            for col, bit in enumerate(bits):
+                if bit == '1':
+                    for dy in range(scale):
+                        for dx in range(scale):
+                            ink.add((left + (n * 6 + col) * scale + dx, top + row * scale + dy))
+
+    def index(x, y):
+        if (x, y) in ink:
+            return 1
+        if (x - 2, y - 2) in ink:
+            return 2
+        if 50 <= y <= 52 and 6 <= x <= 198:  # a rule under the name
+            return 1
+        return 0
+    write_bmp8('logo.bmp', 205, 80, index, [(255, 255, 255), LOGO_INK, LOGO_SHADE])
+
+
 if __name__ == '__main__':
     toolbar()
+    logo()
     write_icon('erase_rect.ico', 22, rect_icon)
     write_icon('erase_lasso.ico', 22, lasso_icon)

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "panel/about.h"
 #include "panel/profiles.h"
 #include "panel/resource_ids.h"
 
@@ -248,7 +249,10 @@ void CDlgControlPanel::RunProfileDialog() {
     dlg.Run();
 }
 
-void CDlgControlPanel::RunAboutDialog() {}
+void CDlgControlPanel::RunAboutDialog() {
+    CDlgAbout dlg(Hwnd());
+    dlg.Run();
+}
 
 void CDlgControlPanel::ShowTruncationWarning() {
     MessageBoxA(nullptr, kTruncationText, kTruncationCaption, MB_OK | MB_ICONWARNING);

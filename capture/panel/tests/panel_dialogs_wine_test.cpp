@@ -3,16 +3,22 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "panel/control_panel.h"
+#include "panel/resource_ids.h"
+#include "ui/static_link.h"
 #include "panel_harness.h"
 #include "scriv/testing/modal.h"
+#include "scriv/testing/paths.h"
 #include "scriv/testing/pump.h"
 #include "scriv/testing/registry.h"
+#include "scriv/testing/screen.h"
+#include "scriv/testing/window.h"
 #include "scriv/testing/xinput.h"
 
 namespace scriv {
@@ -69,6 +75,20 @@ protected:
     }
     void Queue(int id, std::function<void(HWND)> prepare = {}) {
         answerer_->Queue(id, std::move(prepare));
+    }
+    // The records once at least `n` dialogs were seen (boxes open after the click completes).
+    // and the last of them has closed again.
+    std::vector<st::ModalRecord> SeenAtLeast(size_t n, HWND dlg = nullptr) {
+        st::PumpUntil([&] {
+            if (Seen().size() < n) return false;
+            if (!dlg) return true;
+            GUITHREADINFO gi{};
+            gi.cbSize = sizeof gi;
+            GetGUIThreadInfo(ink.ThreadId(), &gi);
+            return gi.hwndActive == dlg;
+        });
+        st::PumpFor(50);
+        return Seen();
     }
     std::vector<st::ModalRecord> Seen() {
         std::vector<st::ModalRecord> s;
@@ -234,8 +254,9 @@ TEST_F(Dialogs, ProfilesRenameClashesOnlyWithOtherEntries) {
     EXPECT_EQ(edit, Focus());
     SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("DEFAULT"));
     ClickEntry(dlg, 0);
-    auto seen = Seen();
+    auto seen = SeenAtLeast(2, dlg);
     ASSERT_EQ(2u, seen.size());
+    st::PumpUntil([&] { return IsWindowVisible(edit) != FALSE; });
     EXPECT_EQ("Error Create Profile", seen[1].caption);
     EXPECT_EQ("A profile with the name you specified already exists. Specify a different name.",
               seen[1].text);
@@ -287,7 +308,7 @@ TEST_F(Dialogs, ProfilesRemoveAsksAndOkActivatesTheNeighbour) {
     HWND owner = nullptr;
     Queue(IDNO, [&](HWND box) { owner = GetWindow(box, GW_OWNER); });
     ClickOn(GetDlgItem(dlg, 12060));
-    auto seen = Seen();
+    auto seen = SeenAtLeast(2, dlg);
     ASSERT_EQ(2u, seen.size());
     EXPECT_EQ("Confirm Delete", seen[1].caption);
     EXPECT_EQ("Comfirm to delete the selected profile?", seen[1].text);
@@ -300,6 +321,7 @@ TEST_F(Dialogs, ProfilesRemoveAsksAndOkActivatesTheNeighbour) {
     SendMessageA(GetDlgItem(dlg, 12086), LB_SETCURSEL, 2, 0);
     Queue(IDYES);
     ClickOn(GetDlgItem(dlg, 12060));
+    SeenAtLeast(3, dlg);
     EXPECT_EQ((std::vector<std::string>{"Default", "Home"}), Items(dlg));
     EXPECT_EQ(1, Selection(dlg));
     EXPECT_FALSE(st::GetHkcuBinary(kProfilesKey, "Work"));
@@ -316,8 +338,10 @@ TEST_F(Dialogs, ProfilesRemoveAsksAndOkActivatesTheNeighbour) {
     dlg = Open(kCmdProfile, "Profile Settings");
     ASSERT_TRUE(dlg);
     EXPECT_EQ(1, Selection(dlg));
+    const size_t before = Seen().size();
     Queue(IDYES);
     ClickOn(GetDlgItem(dlg, 12060));
+    SeenAtLeast(before + 1, dlg);
     EXPECT_EQ(std::vector<std::string>{"Default"}, Items(dlg));
     const size_t boxes = Seen().size();
     ClickOn(GetDlgItem(dlg, 12060));
@@ -346,7 +370,7 @@ TEST_F(Dialogs, ProfilesCopyOfALongNameIsCutWithAWarning) {
     HWND owner = nullptr;
     Queue(IDOK, [&](HWND box) { owner = GetWindow(box, GW_OWNER); });
     ClickEntry(dlg, 0);
-    auto seen = Seen();
+    auto seen = SeenAtLeast(2, dlg);
     ASSERT_EQ(2u, seen.size());
     EXPECT_EQ("String Truncation Warning", seen[1].caption);
     EXPECT_EQ("The length of friendly name is greater than 20. Truncated.", seen[1].text);
@@ -375,6 +399,197 @@ TEST_F(Dialogs, ProfilesWithoutTheProfilesKeyChangeNothing) {
     ASSERT_TRUE(WaitClosed(dlg));
     EXPECT_FALSE(st::HkcuKeyExists(kProfilesKey)) << "no key is created";
     EXPECT_EQ("User - Default", Text(ink.PanelHwnd()));
+}
+
+}  // namespace
+}  // namespace scriv
+
+namespace scriv {
+namespace {
+
+constexpr const char* kStandinKey = "Software\\Scriv Standins\\Guidestart";
+
+// The folder of this test program (and of the Guidestart stand-in), without a backslash.
+std::string BinFolder() {
+    char path[MAX_PATH] = {};
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s = path;
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+BOOL CALLBACK FindVisibleDialog(HWND h, LPARAM found) {
+    char cls[64] = {};
+    GetClassNameA(h, cls, sizeof cls);
+    if (IsWindowVisible(h) && std::string(cls) == "#32770" && h != GetParent(h)) {
+        char title[64] = {};
+        GetWindowTextA(h, title, sizeof title);
+        if (std::string(title).rfind("User - ", 0) != 0) *reinterpret_cast<bool*>(found) = true;
+    }
+    return TRUE;
+}
+
+int CountPixels(const RECT& r, COLORREF c) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) n += st::ScreenPixel(x, y) == c;
+    return n;
+}
+
+bool Bluish(COLORREF c) { return GetBValue(c) > 160 && GetRValue(c) < 100 && GetGValue(c) < 100; }
+
+int LongestBluishRun(const RECT& r) {
+    int best = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left, run = 0; x < r.right; ++x) {
+            run = Bluish(st::ScreenPixel(x, y)) ? run + 1 : 0;
+            best = std::max(best, run);
+        }
+    return best;
+}
+
+// Pixels of the link blue, smoothed text edges included.
+int CountBluish(const RECT& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x) {
+            const COLORREF c = st::ScreenPixel(x, y);
+            n += GetBValue(c) > 160 && GetRValue(c) < 100 && GetGValue(c) < 100;
+        }
+    return n;
+}
+
+TEST_F(Dialogs, AboutBelowThePanelWithLogoLinksAndHandCursor) {
+    Start();
+    RECT panel{};
+    GetWindowRect(ink.PanelHwnd(), &panel);
+    HWND dlg = Open(kCmdAbout, "About");
+    ASSERT_TRUE(dlg);
+    RECT d{};
+    GetWindowRect(dlg, &d);
+    EXPECT_EQ(panel.bottom, d.top) << "opens below a panel at the top";
+    EXPECT_EQ(panel.left, d.left);
+    InvalidateRect(dlg, nullptr, TRUE);
+    st::PumpFor(300);
+    st::Screenshot(st::OutDir() + "/about_box.png");
+
+    // The logo at the frame's corner: lettering in its ink, its white showing the dialog.
+    RECT f{};
+    GetWindowRect(GetDlgItem(dlg, 12122), &f);
+    EXPECT_TRUE(st::WaitForPixel(f.left + 11, f.top + 13, RGB(24, 48, 160)))
+        << "the first stroke of the lettering";
+    const COLORREF face = st::ScreenPixel(d.right - 8, d.bottom - 8);
+    EXPECT_NE(RGB(255, 255, 255), face);
+    EXPECT_EQ(face, st::ScreenPixel(f.left + 2, f.top + 2)) << "white is transparent";
+    EXPECT_EQ(face, st::ScreenPixel(f.left + 200, f.top + 75));
+
+    // Both links in the unvisited blue, underlined: a long unbroken run of blue in one row.
+    for (int id : {12117, 12118}) {
+        RECT r{};
+        GetWindowRect(GetDlgItem(dlg, id), &r);
+        EXPECT_GT(CountBluish(r), 30) << id;
+        EXPECT_GE(LongestBluishRun(r), 40) << id;
+    }
+    EXPECT_EQ(SCRIV_WEB_ADDRESS, Text(GetDlgItem(dlg, 12117)));
+    EXPECT_EQ(SCRIV_SUPPORT_ADDRESS, Text(GetDlgItem(dlg, 12118)));
+
+    // The hand over both links, the arrow over plain text.
+    HCURSOR hand = nullptr, arrow = LoadCursorA(nullptr, IDC_ARROW);
+    ink.Run([&] { hand = ui::CStaticLink::HandCursor(); });
+    ASSERT_TRUE(hand);
+    auto cursorAt = [&](POINT p) {
+        const st::InputResult r = st::MoveTo(p.x, p.y);
+        EXPECT_TRUE(r) << st::Describe(r);
+        st::PumpFor(150);
+        HCURSOR c = nullptr;
+        ink.Run([&] { c = GetCursor(); });
+        return c;
+    };
+    EXPECT_EQ(hand, cursorAt(Centre(GetDlgItem(dlg, 12117))));
+    EXPECT_EQ(arrow, cursorAt(POINT{d.left + 10, d.bottom - 12}));
+    EXPECT_EQ(hand, cursorAt(Centre(GetDlgItem(dlg, 12118))));
+
+    ClickOn(GetDlgItem(dlg, IDOK));
+    EXPECT_TRUE(WaitClosed(dlg));
+}
+
+TEST_F(Dialogs, AboutUserGuideStartsTheGuideFromTheInstallFolder) {
+    st::ScopedHkcuKey standins("Software\\Scriv Standins");
+    st::SetHkcuString(kProductKey, kValueInstallPath, BinFolder());
+    Start();
+    HWND dlg = Open(kCmdAbout, "About");
+    ASSERT_TRUE(dlg);
+    ClickOn(GetDlgItem(dlg, 12116));
+    EXPECT_TRUE(WaitClosed(dlg)) << "closes as with OK";
+    ASSERT_TRUE(st::PumpUntil([] { return st::GetHkcuDword(kStandinKey, "Runs").has_value(); },
+                              10000))
+        << "Guidestart.exe was not started";
+    EXPECT_EQ("/install", st::GetHkcuString(kStandinKey, "Arguments").value_or("?"));
+    const std::string path = st::GetHkcuString(kStandinKey, "Path").value_or("");
+    EXPECT_EQ(0, lstrcmpiA((BinFolder() + "\\Guidestart.exe").c_str(), path.c_str())) << path;
+
+    // Without InstallPath: "Default\Guidestart.exe" fails without a word and the box closes.
+    HKEY product = CreateKey(kProductKey);
+    RegDeleteValueA(product, kValueInstallPath);
+    RegCloseKey(product);
+    dlg = Open(kCmdAbout, "About");
+    ASSERT_TRUE(dlg);
+    const size_t seen = Seen().size();
+    ClickOn(GetDlgItem(dlg, 12116));
+    EXPECT_TRUE(WaitClosed(dlg));
+    st::PumpFor(1000);
+    EXPECT_EQ(1u, st::GetHkcuDword(kStandinKey, "Runs").value_or(0));
+    EXPECT_EQ(seen, Seen().size()) << "no message box";
+    bool stray = false;
+    EnumThreadWindows(ink.ThreadId(), &FindVisibleDialog, reinterpret_cast<LPARAM>(&stray));
+    EXPECT_FALSE(stray) << "no error dialog from the shell";
+}
+
+// The link control on its own: a target the shell opens turns it purple, one it cannot open
+// leaves it blue; an empty target is the control's text.
+TEST_F(Dialogs, LinkClickOpensItsTargetOrStaysBlue) {
+    st::ScopedHkcuKey standins("Software\\Scriv Standins");
+    const std::string guide = BinFolder() + "\\Guidestart.exe";
+    ui::CStaticLink byTarget(guide), broken("C:\\no\\such\\folder\\file.txt"), byText;
+    st::RecordingWindow parent(RECT{300, 600, 700, 700}, "links");
+    parent.handler = [&](UINT msg, WPARAM wp, LPARAM lp, LRESULT* r) {
+        if (msg != WM_CTLCOLORSTATIC) return false;
+        for (ui::CStaticLink* l : {&byTarget, &broken, &byText})
+            if (reinterpret_cast<HWND>(lp) == l->Hwnd()) {
+                *r = reinterpret_cast<LRESULT>(l->OnCtlColor(reinterpret_cast<HDC>(wp)));
+                return true;
+            }
+        return false;
+    };
+    auto make = [&](ui::CStaticLink& link, const std::string& text, int y) {
+        HWND h = CreateWindowExA(0, "STATIC", text.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT, 10, y,
+                                 380, 20, parent.hwnd(), nullptr, nullptr, nullptr);
+        ASSERT_TRUE(link.Subclass(h));
+    };
+    make(byTarget, "the guide", 5);
+    make(broken, "nowhere", 35);
+    make(byText, guide, 65);
+    st::PumpFor(200);
+    EXPECT_EQ(ui::CStaticLink::kUnvisited, byTarget.Color());
+
+    auto click = [&](ui::CStaticLink& l) {
+        const POINT p = Centre(l.Hwnd());
+        const st::InputResult r = st::Click(p.x, p.y);
+        ASSERT_TRUE(r) << st::Describe(r);
+        st::PumpFor(200);
+    };
+    click(broken);
+    EXPECT_EQ(ui::CStaticLink::kUnvisited, broken.Color()) << "the shell could not open it";
+    click(byTarget);
+    EXPECT_EQ(ui::CStaticLink::kVisited, byTarget.Color());
+    EXPECT_TRUE(st::PumpUntil([] { return st::GetHkcuDword(kStandinKey, "Runs") == 1u; }, 10000));
+    RECT r{};
+    GetWindowRect(byTarget.Hwnd(), &r);
+    EXPECT_TRUE(st::PumpUntil([&] { return CountPixels(r, RGB(128, 0, 128)) > 20; }))
+        << "repainted purple";
+    click(byText);
+    EXPECT_EQ(ui::CStaticLink::kVisited, byText.Color());
+    EXPECT_TRUE(st::PumpUntil([] { return st::GetHkcuDword(kStandinKey, "Runs") == 2u; }, 10000));
+    EXPECT_EQ("", st::GetHkcuString(kStandinKey, "Arguments").value_or("?"));
 }
 
 }  // namespace

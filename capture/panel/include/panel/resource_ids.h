@@ -19,3 +19,13 @@
 #define IDC_PROFILE_COPY 12061
 #define IDC_PROFILE_ACTIVE 12092
 #define IDC_PROFILE_APPLY 12062
+
+// About box.
+#define IDD_ABOUT 12052
+#define IDB_ABOUT_LOGO 12054
+#define IDC_ABOUT_LOGO 12122
+#define IDC_ABOUT_WEB 12117
+#define IDC_ABOUT_MAIL 12118
+#define IDC_ABOUT_GUIDE 12116
+#define SCRIV_WEB_ADDRESS "http://www.korvel.com"
+#define SCRIV_SUPPORT_ADDRESS "support@korvel.com"
