@@ -47,12 +47,15 @@ int WINAPI InkProcessed(HWND window) {
 }
 
 #if SCRIV_INKLAYER_TEST
-// Test build only: set the tool state as the control panel would, and read back the cursor.
+// Test build only: set and read the tool state as the control panel would, and read back the cursor.
 void WINAPI InkTestSetTools(const scriv::ToolAttributes* tools) {
     if (auto* ink = App().Ink(); ink && tools) {
         ink->Tools() = *tools;
         ink->SetToolCursor(true);
     }
+}
+void WINAPI InkTestGetTools(scriv::ToolAttributes* tools) {
+    if (auto* ink = App().Ink(); ink && tools) *tools = ink->Tools();
 }
 HCURSOR WINAPI InkTestCursor() { return App().Ink() ? App().Ink()->Cursor() : nullptr; }
 HWND WINAPI InkTestWindow() { return App().Ink() ? App().Ink()->Hwnd() : nullptr; }

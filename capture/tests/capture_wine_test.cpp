@@ -14,6 +14,7 @@
 #include "scriv/testing/screen.h"
 #include "scriv/testing/window.h"
 #include "scriv/testing/xinput.h"
+#include "wintab_sim.h"
 
 namespace st = scriv::testing;
 
@@ -29,6 +30,7 @@ struct InkApi {
     int(WINAPI* InkProcessed)(HWND) = nullptr;
     // InklayerTest only.
     void(WINAPI* SetTools)(const scriv::ToolAttributes*) = nullptr;
+    void(WINAPI* GetTools)(scriv::ToolAttributes*) = nullptr;
     HCURSOR(WINAPI* Cursor)() = nullptr;
     HWND(WINAPI* Window)() = nullptr;
 
@@ -45,6 +47,7 @@ struct InkApi {
         Bind(GetInkDataString, "GetInkDataString");
         Bind(InkProcessed, "InkProcessed");
         Bind(SetTools, "InkTestSetTools");
+        Bind(GetTools, "InkTestGetTools");
         Bind(Cursor, "InkTestCursor");
         Bind(Window, "InkTestWindow");
         return SetInkCapture && PollInkStatus && GetInkData && GetInkDataString && InkProcessed;
@@ -505,12 +508,14 @@ TEST(CaptureTablet, StartWithTheTabletLibraryNeedsThePenHook) {
 class CapturePixels : public CaptureTest {
 protected:
     const char* DllName() const override { return "InklayerTest.dll"; }
-    void SetTools(uint32_t color, int width, int opacity, int mode = scriv::kToolInk) {
+    void SetTools(uint32_t color, int width, int opacity, int mode = scriv::kToolInk,
+                  int eraseMode = scriv::kEraseRect) {
         scriv::ToolAttributes t;
         t.style.InkColor = color;
         t.style.InkWidth = static_cast<uint8_t>(width);
         t.style.InkOpacity = static_cast<uint8_t>(opacity);
         t.ToolMode = mode;
+        t.EraseMode = eraseMode;
         ASSERT_NE(api.SetTools, nullptr);
         api.SetTools(&t);
     }
@@ -803,6 +808,232 @@ TEST_P(BothBuilds, PenStrokeEndReleasesTheSystemButtonInTheSecondBuild) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Capture, BothBuilds,
+                         ::testing::Values(BuildCase{"Inklayer.dll", false},
+                                           BuildCase{"Inklayer2.dll", true}),
+                         [](const auto& info) {
+                             return std::string(info.param.second ? "Inklayer2" : "Inklayer");
+                         });
+
+// With the simulated tablet (capture_pen_wine_test, through with-wintab-sim.sh): the capture
+// library opens its context in the simulator, the real pen hook reads the scripted packets.
+namespace ws = scriv::wintabsim;
+
+// Tablet extents that map to the bench's 1280x1024 screen exactly: screen = tablet / 10, y turned.
+constexpr LONG kTabletX = 12800, kTabletY = 10240;
+
+class PenFixture {
+protected:
+    // False (the test skips) without the simulator.
+    bool StartTablet() {
+        if (!sim.Load()) return false;
+        sim.Reset();
+        sim.SetTablet(kTabletX, kTabletY);
+        return true;
+    }
+    // The pen at screen (x, y); returns whether an enabled context took the packet.
+    bool PenAt(int x, int y, uint32_t pressure, uint32_t cursor = 1) {
+        const UINT serial = sim.Pen(x * 10, kTabletY - y * 10, pressure, cursor);
+        st::PumpPending();
+        return serial != 0;
+    }
+    std::string Calls() { return ws::WintabSim::Calls(sim.Events(), mark_); }
+    // Later Calls() report only what comes after this point.
+    void Mark() { mark_ = sim.Events().size(); }
+
+    ws::WintabSim sim;
+    size_t mark_ = 0;
+};
+
+class CapturePen : public CapturePixels, public PenFixture {
+protected:
+    void SetUp() override {
+        if (!StartTablet()) GTEST_SKIP() << "run through wintab-sim/with-wintab-sim.sh";
+        CapturePixels::SetUp();
+    }
+    int ToolMode() {
+        scriv::ToolAttributes t;
+        api.GetTools(&t);
+        return t.ToolMode;
+    }
+    int EraseMode() {
+        scriv::ToolAttributes t;
+        api.GetTools(&t);
+        return t.EraseMode;
+    }
+    int HotY() {
+        ICONINFO ii{};
+        if (!GetIconInfo(api.Cursor(), &ii)) return -1;
+        DeleteObject(ii.hbmMask);
+        if (ii.hbmColor) DeleteObject(ii.hbmColor);
+        return static_cast<int>(ii.yHotspot);
+    }
+};
+
+// The driver's click through the mouse hook, then the pen: the context is enabled at the
+// button-down and disabled at the stroke's end, so packets between strokes go nowhere.
+TEST_F(CapturePen, PenStrokesFromDriverClickToLift) {
+    ASSERT_NE(api.GetTools, nullptr);
+    Start();
+    EXPECT_EQ(Calls(), "open1") << "opened disabled at the start";
+    struct Pen {
+        int x, y;
+        uint32_t pressure;
+        int status;  // after the packet
+    };
+    struct Case {
+        const char* name;
+        POINT down;
+        std::vector<Pen> pen;
+        const char* points;
+        const char* calls;
+    } cases[] = {
+        {"press, press, lift", {400, 300}, {{405, 305, 20, 2}, {410, 310, 30, 2}, {415, 315, 10, 3}},
+         "(400,300)(405,305)(410,310)(415,315)", "on1 post1 post1 post1 off1"},
+        {"tap below the touch threshold", {600, 300}, {{602, 302, 15, 3}},
+         "(600,300)(602,302)", "on1 post1 off1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Mark();
+        ASSERT_TRUE(st::MoveTo(c.down.x, c.down.y));
+        ASSERT_TRUE(st::Press());
+        EXPECT_EQ(Poll(), 7);
+        for (const Pen& p : c.pen) {
+            EXPECT_TRUE(PenAt(p.x, p.y, p.pressure));
+            EXPECT_EQ(Poll(), p.status) << "after pressure " << p.pressure;
+        }
+        EXPECT_FALSE(PenAt(700, 500, 40)) << "between strokes the context is disabled";
+        EXPECT_EQ(Poll(), 3);
+        ASSERT_TRUE(st::Release());
+        EXPECT_EQ(Poll(), 3) << "the driver's button-up after the lift changes nothing";
+        EXPECT_EQ(Calls(), std::string(c.calls) + " drop");
+        std::vector<RawRecord> recs = TakeBatch();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_TRUE(recs[0].markers);
+        EXPECT_EQ(Str(recs[0].real), c.points);
+    }
+    // A mouse stroke enables and disables the context too; the pen never touched.
+    Mark();
+    Stroke({{450, 400}, {470, 410}, {490, 420}});
+    EXPECT_EQ(Calls(), "on1 off1");
+    EXPECT_EQ(TakeBatch().size(), 1u);
+}
+
+TEST_F(CapturePen, SuspendAndResumeOpenANewContext) {
+    Start();
+    std::vector<ws::SimEvent> ev = sim.Events();
+    ASSERT_EQ(ev.size(), 1u);
+    EXPECT_EQ(ev[0].window, static_cast<uint32_t>(reinterpret_cast<uintptr_t>(T())))
+        << "opened on the target window";
+    ws::LogContextA lc{};
+    ASSERT_TRUE(sim.Context(ev[0].context, &lc));
+    EXPECT_EQ(lc.lcOptions & ws::kCxoMessages, ws::kCxoMessages);
+    EXPECT_EQ(lc.lcPktData, 0x15E0u);
+    EXPECT_EQ(lc.lcPktMode, 0x40u);
+    EXPECT_EQ(lc.lcInExtX, kTabletX) << "the rest as the default context";
+    EXPECT_EQ(lc.lcMsgBase, ws::kWtDefBase);
+
+    EXPECT_EQ(api.SetInkCapture(T(), 3), 0);
+    EXPECT_EQ(Calls(), "open1 off1 close1");
+    EXPECT_FALSE(sim.Context(ev[0].context, &lc));
+    Mark();
+    EXPECT_EQ(api.SetInkCapture(T(), 4), 0);
+    EXPECT_EQ(Calls(), "open2");
+    // The pen hook is back as well: the pen draws.
+    Mark();
+    ASSERT_TRUE(st::MoveTo(500, 400));
+    ASSERT_TRUE(st::Press());
+    EXPECT_TRUE(PenAt(510, 410, 30));
+    EXPECT_TRUE(PenAt(520, 420, 0));
+    ASSERT_TRUE(st::Release());
+    std::vector<RawRecord> recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(Str(recs[0].real), "(500,400)(510,410)(520,420)");
+    EXPECT_EQ(api.SetInkCapture(T(), 2), 1);
+    EXPECT_EQ(Calls(), "on2 post2 post2 off2 off2 close2");
+}
+
+// The pen turned to its eraser end erases as the eraser tool does; back to the tip it inks.
+TEST_F(CapturePen, EraserEndErasesAndTheTipInksAgain) {
+    ASSERT_NE(api.GetTools, nullptr);
+    Start();
+    SetTools(RGB(0, 0, 255), 6, 255);
+    Stroke({{300, 300}, {310, 300}, {400, 380}, {500, 460}});
+    ASSERT_TRUE(st::WaitForPixel(480, 444, RGB(0, 0, 255), 1000));
+    EXPECT_EQ(HotY(), 14) << "pen cursor";
+
+    ASSERT_TRUE(st::MoveTo(380, 340));
+    ASSERT_TRUE(st::Press());
+    EXPECT_TRUE(PenAt(380, 340, 30, 2));
+    EXPECT_EQ(ToolMode(), scriv::kToolPenEraser);
+    EXPECT_EQ(HotY(), 12) << "the eraser cursor";
+    EXPECT_EQ(Poll(), 2);
+    EXPECT_TRUE(PenAt(400, 380, 30, 2));
+    EXPECT_TRUE(PenAt(420, 420, 30, 2));
+    EXPECT_TRUE(PenAt(420, 420, 0, 2));
+    EXPECT_EQ(Poll(), 3);
+    ASSERT_TRUE(st::Release());
+    std::vector<RawRecord> recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 1u) << "the erased stroke and no command record";
+    EXPECT_EQ(recs[0].erased, 1);
+    EXPECT_EQ(st::ScreenPixel(480, 444), RGB(200, 200, 200)) << "greyed like the eraser tool's";
+
+    // The panel picks the lasso meanwhile; the tip again at the next stroke. The button-down
+    // came in eraser mode, so the stroke begins at the pen's first point.
+    SetTools(RGB(0, 0, 255), 6, 255, scriv::kToolPenEraser, scriv::kEraseLasso);
+    EXPECT_EQ(HotY(), 12);
+    ASSERT_TRUE(st::MoveTo(700, 500));
+    ASSERT_TRUE(st::Press());
+    EXPECT_TRUE(PenAt(700, 500, 30, 1));
+    EXPECT_EQ(ToolMode(), scriv::kToolInk);
+    EXPECT_EQ(EraseMode(), scriv::kEraseRect);
+    EXPECT_EQ(HotY(), 14) << "the pen cursor";
+    EXPECT_TRUE(PenAt(760, 540, 30, 1));
+    EXPECT_TRUE(st::WaitForPixel(730, 520, RGB(0, 0, 255), 1000)) << "inked";
+    EXPECT_TRUE(PenAt(760, 540, 0, 1));
+    ASSERT_TRUE(st::Release());
+    recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(recs[0].erased, 0);
+    EXPECT_EQ(Str(recs[0].real), "(700,500)(760,540)(760,540)");
+}
+
+// Both builds with real packets: only the second releases the system's left button after a pen
+// stroke.
+class CapturePenBuilds : public CaptureTest, public PenFixture, public ::testing::WithParamInterface<BuildCase> {
+protected:
+    const char* DllName() const override { return GetParam().dll; }
+    void SetUp() override {
+        if (!StartTablet()) GTEST_SKIP() << "run through wintab-sim/with-wintab-sim.sh";
+        CaptureTest::SetUp();
+    }
+};
+
+TEST_P(CapturePenBuilds, PenStrokeEndReleasesTheSystemButtonInTheSecondBuild) {
+    const bool second = GetParam().second;
+    Start();
+    ASSERT_TRUE(st::MoveTo(500, 500));
+    ASSERT_TRUE(st::Press());
+    EXPECT_EQ(Poll(), 7);
+    EXPECT_TRUE(PenAt(505, 505, 30));
+    EXPECT_TRUE(PenAt(510, 510, 30));
+    EXPECT_EQ(Poll(), 2);
+    POINT pt;
+    GetCursorPos(&pt);
+    EXPECT_EQ(pt.x, 510) << "the pointer follows the pen";
+    EXPECT_TRUE(PenAt(515, 515, 0));
+    EXPECT_EQ(Poll(), 3);
+    st::PumpFor(200);
+    EXPECT_EQ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0, !second)
+        << "the second build injects a left-button release";
+    st::ReleaseAllButtons();
+    std::vector<RawRecord> recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(Str(recs[0].real), "(500,500)(505,505)(510,510)(515,515)");
+    EXPECT_EQ(ws::WintabSim::Calls(sim.Events()), "open1 on1 post1 post1 post1 off1");
+}
+
+INSTANTIATE_TEST_SUITE_P(CapturePen, CapturePenBuilds,
                          ::testing::Values(BuildCase{"Inklayer.dll", false},
                                            BuildCase{"Inklayer2.dll", true}),
                          [](const auto& info) {

@@ -58,21 +58,25 @@ public:
 
     // The record as words: "open1" (opened disabled; "open1+" enabled, "open!" failed), "on1",
     // "off1", "close1", "post1" (packet posted to context 1), "queue1", "drop"; contexts
-    // numbered by first appearance, separated by spaces. `from` skips earlier events.
+    // numbered in the order they were opened (a handle never opened: 0), separated by spaces.
+    // `from` skips earlier events.
     static std::string Calls(const std::vector<SimEvent>& events, size_t from = 0) {
-        std::vector<uint32_t> seen;
+        std::vector<uint32_t> opened;
         auto number = [&](uint32_t ctx) {
-            for (size_t i = 0; i < seen.size(); ++i)
-                if (seen[i] == ctx) return std::to_string(i + 1);
-            seen.push_back(ctx);
-            return std::to_string(seen.size());
+            if (ctx == 0) return std::string("0");
+            for (size_t i = opened.size(); i-- > 0;)
+                if (opened[i] == ctx) return std::to_string(i + 1);
+            return std::string("0");
         };
         std::string s;
         for (size_t i = 0; i < events.size(); ++i) {
             const SimEvent& e = events[i];
             std::string word;
             switch (e.call) {
-                case SimCall::Open: word = e.result ? "open" + number(e.context) + (e.arg ? "+" : "") : "open!"; break;
+                case SimCall::Open:
+                    if (e.result) opened.push_back(e.context);
+                    word = e.result ? "open" + number(e.context) + (e.arg ? "+" : "") : "open!";
+                    break;
                 case SimCall::Enable: word = (e.arg ? "on" : "off") + number(e.context) + (e.result ? "" : "!"); break;
                 case SimCall::Close: word = "close" + number(e.context) + (e.result ? "" : "!"); break;
                 case SimCall::Posted: word = "post" + number(e.context); break;

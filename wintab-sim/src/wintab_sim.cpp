@@ -16,10 +16,10 @@ constexpr int kContexts = 8;
 constexpr int kQueue = 128;
 constexpr int kEvents = 512;
 constexpr LONG kDefaultExtX = 20000, kDefaultExtY = 15000;
-constexpr uint32_t kHandleBase = 0x5C70;  // HCTX of slot i: kHandleBase + i
+constexpr uint32_t kHandleBase = 0x5C700000;  // HCTX: kHandleBase + 16 * (open count) + slot
 
 struct ContextSlot {
-    uint32_t inUse, pid, window, enabled, order, delivered;
+    uint32_t inUse, handle, pid, window, enabled, order, delivered;
     ws::LogContextA lc;
     ws::SimPacket last;  // the packet delivered before, for relative fields
 };
@@ -73,14 +73,15 @@ void Record(ws::SimCall call, uint32_t context, uint32_t window, uint32_t arg, u
 
 inline uint32_t H32(const void* h) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(h)); }
 
+// The open context of a handle; a closed context's handle is never handed out again.
 ContextSlot* Slot(HANDLE ctx) {
     const uint32_t h = H32(ctx);
-    if (h < kHandleBase || h >= kHandleBase + kContexts) return nullptr;
-    ContextSlot& s = g_shared.contexts[h - kHandleBase];
-    return s.inUse ? &s : nullptr;
+    if (h < kHandleBase) return nullptr;
+    ContextSlot& s = g_shared.contexts[(h - kHandleBase) % 16 % kContexts];
+    return s.inUse && s.handle == h ? &s : nullptr;
 }
 
-uint32_t HandleOf(const ContextSlot& s) { return kHandleBase + static_cast<uint32_t>(&s - g_shared.contexts); }
+uint32_t HandleOf(const ContextSlot& s) { return s.handle; }
 
 ws::LogContextA DefaultContext(bool system) {
     ws::LogContextA lc{};
@@ -197,6 +198,7 @@ HANDLE WINAPI SimWTOpenA(HWND window, const ws::LogContextA* lc, BOOL enable) {
     free->window = H32(window);
     free->enabled = enable ? 1 : 0;
     free->order = ++g_shared.order;
+    free->handle = kHandleBase + 16 * (free->order % 0x10000) + static_cast<uint32_t>(free - g_shared.contexts);
     free->lc = *lc;
     const uint32_t handle = HandleOf(*free);
     Record(ws::SimCall::Open, handle, free->window, enable ? 1 : 0, handle);

@@ -117,9 +117,12 @@ TEST_F(WintabSimTest, PacketsOnlyWhileEnabledInTheRequestedLayout) {
     ASSERT_TRUE(wt.close(ctx));
     EXPECT_FALSE(wt.enable(ctx, TRUE)) << "closed";
     EXPECT_FALSE(wt.close(ctx));
+    HANDLE again = OpenCaptureContext(win.hwnd());
+    EXPECT_NE(again, ctx) << "a reopened context has a new handle";
+    EXPECT_FALSE(wt.enable(ctx, TRUE)) << "the old handle stays closed";
     st::PumpPending();
     EXPECT_EQ(ws::WintabSim::Calls(sim.Events()),
-              "open1 drop on1 post1 post1 post1 off1 drop close1 on1! close1!");
+              "open1 drop on1 post1 post1 post1 off1 drop close1 on1! close1! open2 on1!");
 }
 
 TEST_F(WintabSimTest, MessagesOnlyWithCxoMessagesAndToTheTopContext) {
@@ -142,6 +145,41 @@ TEST_F(WintabSimTest, MessagesOnlyWithCxoMessagesAndToTheTopContext) {
     EXPECT_TRUE(st::PumpUntil([&] { return other.Count(ws::kWtDefBase) == 1; }));
     EXPECT_EQ(win.Count(ws::kWtDefBase), 0u);
     EXPECT_EQ(ws::WintabSim::Calls(sim.Events()), "open1+ queue1 open2+ post2 queue1 open!");
+}
+
+// Another process scripts the pen (WintabSimScript.exe): the shared data carries the packet to
+// this process's context, and that process's exit leaves this process's context open.
+TEST_F(WintabSimTest, AnotherProcessScriptsThePen) {
+    HANDLE ctx = OpenCaptureContext(win.hwnd(), ws::kCxoMessages, TRUE);
+    ASSERT_NE(ctx, nullptr);
+    char exe[MAX_PATH];
+    GetModuleFileNameA(sim.Module(), exe, MAX_PATH);
+    std::string cmd = exe;
+    cmd = "\"" + cmd.substr(0, cmd.find_last_of("\\/") + 1) + "WintabSimScript.exe\" pen 640 480 25 2";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    ASSERT_TRUE(CreateProcessA(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+        << cmd << " error " << GetLastError();
+    ASSERT_EQ(WaitForSingleObject(pi.hProcess, 20000), WAIT_OBJECT_0);
+    DWORD serial = 0;
+    GetExitCodeProcess(pi.hProcess, &serial);
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    ASSERT_NE(serial, 0u) << "the other process found this process's enabled context";
+    MSG m{};
+    ASSERT_TRUE(PeekMessageA(&m, win.hwnd(), ws::kWtDefBase, ws::kWtDefBase, PM_REMOVE)) << "posted before it ended";
+    EXPECT_EQ(m.wParam, serial);
+    uint32_t words[8] = {};
+    ASSERT_TRUE(wt.packet(ctx, static_cast<UINT>(m.wParam), words));
+    EXPECT_EQ(words[0], 2u);
+    EXPECT_EQ(words[2], 640u);
+    EXPECT_EQ(words[4], 25u);
+    EXPECT_TRUE(wt.enable(ctx, FALSE)) << "still open after the other process ended";
+    const std::vector<ws::SimEvent> ev = sim.Events();
+    ASSERT_EQ(ev.size(), 3u);
+    EXPECT_NE(ev[1].process, GetCurrentProcessId());
+    EXPECT_EQ(ws::WintabSim::Calls(ev), "open1+ post1 off1");
 }
 
 }  // namespace
