@@ -1,6 +1,7 @@
 #include "annotate_loop.h"
 
 #include "ink_names.h"
+#include "loop_steps.h"
 #include "undo_list.h"
 #include "window_rules.h"
 
@@ -21,10 +22,7 @@ public:
         target_ = platform_.FocusWindow();
         if (capture_.SetInkCapture(target_, kCmdStart) == 0) return End();
         result_.captured = true;
-        capture_.SetInkCapture(target_, kCmdPassOnOff);
-        platform_.SetCaptureWindow(target_);
-        top_ = platform_.TopWindowOf(target_);
-        platform_.Subclass(top_);
+        top_ = InstallCapture(capture_, platform_, target_);
         subclassed_ = true;
         host_.RecordLastGoodView();
         host_.EnableScratchUndo();
@@ -45,13 +43,7 @@ public:
 
 private:
     void Retarget(const std::string& doc) {
-        capture_.SetInkCapture(target_, kCmdStop);
-        target_ = platform_.FocusWindow();
-        platform_.SetCaptureWindow(target_);
-        platform_.Unsubclass(top_);
-        top_ = platform_.TopWindowOf(target_);
-        platform_.Subclass(top_);
-        capture_.SetInkCapture(target_, kCmdStart);
+        MoveCapture(capture_, platform_, target_, top_);
         document_ = doc;
         host_.PrepareViewAfterSwitch();
         host_.RecordLastGoodView();
@@ -112,12 +104,8 @@ private:
             for (int attempt = 1; attempt <= kMaxScribbleAttempts && !drawn; ++attempt) {
                 if (attempt > 1) platform_.Sleep(kScribbleRetryDelayMs);
                 AnchorClick(ref);
-                ScreenPoint p1 = platform_.ScreenToClient(target_, ref);
-                ScreenPoint p2 = platform_.ScreenToClient(target_, {ref.x + 10, ref.y + 10});
                 host_.SelectLineTool();
-                platform_.PostMouse(target_, kWmLButtonDown, 0, MakeLParam(p1.x, p1.y));
-                platform_.PostMouse(target_, kWmMouseMove, kMkLButton, MakeLParam(p2.x, p2.y));
-                platform_.PostMouse(target_, kWmLButtonUp, 0, MakeLParam(p2.x, p2.y));
+                PostScribbleDrag(platform_, target_, ref);
                 host_.SelectSelectionTool();
                 platform_.PumpMessages();
                 drawn = shapes.Count().value_or(countBefore) != countBefore;

@@ -7,6 +7,7 @@
 
 #include "annotate_loop.h"
 #include "fake_host.h"
+#include "loop_fakes.h"
 #include "ink_erase.h"
 #include "ink_store.h"
 #include "ink_names.h"
@@ -14,113 +15,14 @@
 #include "window_rules.h"
 
 using namespace inkcore;
-using Log = std::vector<std::string>;
+using loopfake::Batch;
+using loopfake::FakeCapture;
+using loopfake::FakePlatform;
+using loopfake::kPane;
+using loopfake::kPane2;
+using loopfake::Log;
 
 namespace {
-
-constexpr WindowHandle kPane = 0x100, kTop = 0x10, kPane2 = 0x200, kTop2 = 0x20;
-
-// A batch in the capture library's memory layout.
-struct Batch {
-    std::vector<ScreenPoint> points;
-    std::vector<uint8_t> records;
-    uint8_t header[8]{};
-    explicit Batch(const std::vector<std::vector<ScreenPoint>>& strokes) {
-        size_t total = 0;
-        for (auto& s : strokes) total += s.size() + 2;
-        points.reserve(total);
-        records.assign(strokes.size() * 40, 0);
-        for (size_t i = 0; i < strokes.size(); ++i) {
-            uint8_t* r = &records[i * 40];
-            uint32_t addr = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(points.data() + points.size()));
-            points.push_back({10000, 10000});
-            for (auto p : strokes[i]) points.push_back(p);
-            points.push_back({-10000, -10000});
-            int32_t n = static_cast<int32_t>(strokes[i].size() + 2);
-            std::memcpy(r, &addr, 4);
-            std::memcpy(r + 4, &n, 4);
-            r[12] = 4;    // width
-            r[24] = 255;  // opaque
-        }
-        uint32_t raddr = static_cast<uint32_t>(reinterpret_cast<uintptr_t>(records.data()));
-        int32_t count = static_cast<int32_t>(strokes.size());
-        std::memcpy(header, &raddr, 4);
-        std::memcpy(header + 4, &count, 4);
-    }
-};
-
-class FakeCapture : public CaptureLibrary {
-public:
-    explicit FakeCapture(Log& l) : log(l) {}
-    Log& log;
-    std::deque<int> statuses;  // then kStatusExit
-    const Batch* batch = nullptr;
-    int startResult = 1;
-    int startsBeforeRefusal = -1;  // refuse command 1 after this many successes
-    int processed = 0;
-
-    int SetInkCapture(WindowHandle w, int c) override {
-        log.push_back("SetInkCapture " + std::to_string(w) + " " + std::to_string(c));
-        if (c != kCmdStart) return 1;
-        if (startsBeforeRefusal == 0) return 0;
-        if (startsBeforeRefusal > 0) --startsBeforeRefusal;
-        return startResult;
-    }
-    int PollInkStatus(WindowHandle) override {
-        if (statuses.empty()) return kStatusExit;
-        int s = statuses.front();
-        statuses.pop_front();
-        return s;
-    }
-    const void* GetInkData(WindowHandle) override {
-        log.push_back("GetInkData");
-        return batch ? batch->header : nullptr;
-    }
-    int InkProcessed(WindowHandle) override {
-        log.push_back("InkProcessed");
-        ++processed;
-        return 1;
-    }
-};
-
-// Client coordinates are screen minus (100, 50); the host's line tool turns a posted drag into a
-// line whose vertices are 0.75 points per pixel from the client origin.
-class FakePlatform : public LoopPlatform {
-public:
-    FakePlatform(Log& l, fake::Doc& d) : log(l), doc(d) {}
-    Log& log;
-    fake::Doc& doc;
-    WindowHandle focus = kPane;
-    bool hostDrawsLines = true;
-    int sleeps200 = 0;
-    ScreenPoint down{};
-
-    WindowHandle FocusWindow() override { return focus; }
-    void SetFocusWindow(WindowHandle w) override { log.push_back("SetFocus " + std::to_string(w)); }
-    WindowHandle TopWindowOf(WindowHandle w) override { return w == kPane ? kTop : kTop2; }
-    void ClearPreviousWindowProcUnlessInstalled() override {}
-    void SetCaptureWindow(WindowHandle) override {}
-    void Subclass(WindowHandle top) override { log.push_back("Subclass " + std::to_string(top)); }
-    void Unsubclass(WindowHandle top) override { log.push_back("Unsubclass " + std::to_string(top)); }
-    ScreenPoint ScreenToClient(WindowHandle, ScreenPoint p) override { return {p.x - 100, p.y - 50}; }
-    void PostMouse(WindowHandle, uint32_t m, uint32_t wp, uint32_t lp) override {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "Post %X %u %u,%u", m, wp, lp & 0xFFFF, lp >> 16);
-        log.push_back(buf);
-        ScreenPoint at{static_cast<int32_t>(lp & 0xFFFF), static_cast<int32_t>(lp >> 16)};
-        if (m == kWmLButtonDown) down = at;
-        if (m == kWmLButtonUp && doc.lineToolArmed && hostDrawsLines && !(at == down)) {
-            auto n = std::make_shared<fake::Node>();
-            n->name = "Line 99";
-            n->vertices = {{down.x * 0.75f, down.y * 0.75f}, {at.x * 0.75f, at.y * 0.75f}};
-            doc.top.push_back(n);
-        }
-    }
-    void PumpMessages() override {}
-    void Sleep(int ms) override {
-        if (ms == kScribbleRetryDelayMs) ++sleeps200;
-    }
-};
 
 struct Rig {
     Log log;
@@ -359,8 +261,7 @@ TEST(AnnotateLoop, EveryFailingHostCallIsSkipped) {
             r.doc.AddBatch(0, 2);
             r.doc.AddInk(10, {{0, 140}, {300, 140}});
             Batch b({{{200, 150}, {240, 190}, {300, 250}}, {{220, 160}, {230, 170}}});
-            b.records[40 + 36] = kRecordCommand;  // the second record: an erase rectangle
-            b.records[40 + 28] = kCommandEraseRect;
+            b.MakeErase(1);  // the second record: an erase rectangle
             r.capture.batch = &b;
             r.capture.statuses = {kStatusBatchReady, kStatusIdle};
             r.doc.failing = {op};

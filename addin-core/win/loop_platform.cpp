@@ -18,7 +18,10 @@ void Win32LoopPlatform::ClearPreviousWindowProcUnlessInstalled() {
     inkcore::ClearPreviousWindowProcUnlessInstalled();
 }
 void Win32LoopPlatform::SetCaptureWindow(WindowHandle window) { HostWindow().CaptureWindow = H(window); }
-void Win32LoopPlatform::Subclass(WindowHandle top) { SubclassHostWindow(H(top)); }
+void Win32LoopPlatform::Subclass(WindowHandle top) {
+    HostWindow().WatchSize = watchSize_;
+    SubclassHostWindow(H(top));
+}
 void Win32LoopPlatform::Unsubclass(WindowHandle top) { UnsubclassHostWindow(H(top)); }
 
 ScreenPoint Win32LoopPlatform::ScreenToClient(WindowHandle window, ScreenPoint p) {
@@ -40,5 +43,49 @@ void Win32LoopPlatform::PumpMessages() {
 }
 
 void Win32LoopPlatform::Sleep(int ms) { ::Sleep(static_cast<DWORD>(ms)); }
+
+int Win32LoopPlatform::PumpGuardingClose() {
+    int closes = 0;
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        if (m.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(m.wParam));
+            break;
+        }
+        if (IsCloseBoxClick(m.message, static_cast<uint32_t>(m.wParam))) {
+            ++closes;
+            continue;
+        }
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+    return closes;
+}
+
+std::optional<IntRect> Win32LoopPlatform::ClientRectOnScreen(WindowHandle window) {
+    RECT r;
+    if (!GetClientRect(H(window), &r)) return std::nullopt;
+    POINT tl{r.left, r.top}, br{r.right, r.bottom};
+    if (!ClientToScreen(H(window), &tl) || !ClientToScreen(H(window), &br)) return std::nullopt;
+    return IntRect{tl.x, tl.y, br.x, br.y};
+}
+
+ScreenPoint Win32LoopPlatform::TwipsPerPixel() {
+    struct ScreenDc {
+        HDC dc = GetDC(nullptr);
+        ~ScreenDc() {
+            if (dc) ReleaseDC(nullptr, dc);
+        }
+    } screen;
+    ScreenPoint tpp{15, 15};  // 96 pixels per inch
+    if (screen.dc) {
+        const int dx = GetDeviceCaps(screen.dc, LOGPIXELSX), dy = GetDeviceCaps(screen.dc, LOGPIXELSY);
+        if (dx > 0) tpp.x = 1440 / dx;
+        if (dy > 0) tpp.y = 1440 / dy;
+    }
+    return tpp;
+}
+
+void Win32LoopPlatform::InvalidateWindow(WindowHandle window) { InvalidateRect(H(window), nullptr, FALSE); }
 
 }  // namespace inkcore

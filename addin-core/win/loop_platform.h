@@ -1,12 +1,18 @@
-// The Win32 calls of the annotation loop.
+// The Win32 calls of the annotation loops (Word's, and the self-pumped one of Excel and
+// PowerPoint).
 #pragma once
 
 #include "annotate_loop.h"
+#include "office_loop.h"
 
 namespace inkcore {
 
-class Win32LoopPlatform : public LoopPlatform {
+class Win32LoopPlatform : public OfficeLoopPlatform {
 public:
+    // watchSize: the subclass also suspends on minimise and resumes on restore, and tests the low
+    // word of WM_ACTIVATEAPP (Excel and PowerPoint).
+    explicit Win32LoopPlatform(bool watchSize = false) : watchSize_(watchSize) {}
+
     WindowHandle FocusWindow() override;
     void SetFocusWindow(WindowHandle window) override;
     WindowHandle TopWindowOf(WindowHandle window) override;
@@ -19,6 +25,16 @@ public:
     // Dispatches everything in the thread's queue and returns.
     void PumpMessages() override;
     void Sleep(int ms) override;
+
+    // PeekMessage with removal until the queue is empty; a close-box click is swallowed. A
+    // WM_QUIT is put back for the host's own loop and ends the pump.
+    int PumpGuardingClose() override;
+    std::optional<IntRect> ClientRectOnScreen(WindowHandle window) override;
+    ScreenPoint TwipsPerPixel() override;
+    void InvalidateWindow(WindowHandle window) override;
+
+private:
+    bool watchSize_;
 };
 
 }  // namespace inkcore
