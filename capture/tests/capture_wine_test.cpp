@@ -951,6 +951,24 @@ TEST_F(CapturePen, SuspendAndResumeOpenANewContext) {
     EXPECT_EQ(Str(recs[0].real), "(500,400)(510,410)(520,420)");
     EXPECT_EQ(api.SetInkCapture(T(), 2), 1);
     EXPECT_EQ(Calls(), "on2 post2 post2 off2 off2 close2");
+    // The add-in's stop/start pair around a batch conversion: a new context again.
+    Mark();
+    Start();
+    EXPECT_EQ(Calls(), "open3");
+}
+
+// A context the driver refuses: the pen hook is installed all the same, the mouse inks, and no
+// enable or close call reaches the driver.
+TEST_F(CapturePen, RefusedContextLeavesTheMouseInking) {
+    sim.FailOpens(1);
+    Start();
+    Stroke({{450, 400}, {470, 410}, {490, 420}});
+    EXPECT_FALSE(PenAt(480, 410, 30)) << "no context takes the pen";
+    std::vector<RawRecord> recs = TakeBatch();
+    ASSERT_EQ(recs.size(), 1u);
+    EXPECT_EQ(Str(recs[0].real), "(450,400)(490,420)(490,420)");
+    EXPECT_EQ(api.SetInkCapture(T(), 2), 1) << "both hooks removed";
+    EXPECT_EQ(Calls(), "open! drop");
 }
 
 // The pen turned to its eraser end erases as the eraser tool does; back to the tip it inks.

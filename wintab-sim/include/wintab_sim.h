@@ -30,12 +30,15 @@ public:
         Bind(pen_, "WtSimPen");
         Bind(events_, "WtSimEvents");
         Bind(context_, "WtSimContext");
-        return reset_ && setTablet_ && pen_ && events_ && context_;
+        Bind(failOpens_, "WtSimFailOpens");
+        return reset_ && setTablet_ && pen_ && events_ && context_ && failOpens_;
     }
     HMODULE Module() const { return module_; }
 
     void Reset() { reset_(); }
     void SetTablet(LONG extX, LONG extY) { setTablet_(extX, extY); }
+    // The next `count` WTOpenA calls fail.
+    void FailOpens(LONG count) { failOpens_(count); }
     // The pen at tablet (x, y) with `pressure`; cursor 1 tip, 2 eraser end. Returns the serial,
     // 0 when no enabled context took the packet.
     UINT Pen(int32_t x, int32_t y, uint32_t pressure, uint32_t cursor = 1, HANDLE ctx = nullptr) {
@@ -102,6 +105,7 @@ private:
     UINT(__cdecl* pen_)(HANDLE, const SimPacket*) = nullptr;
     int(__cdecl* events_)(SimEvent*, int) = nullptr;
     BOOL(__cdecl* context_)(HANDLE, LogContextA*) = nullptr;
+    void(__cdecl* failOpens_)(LONG) = nullptr;
 };
 
 }  // namespace scriv::wintabsim

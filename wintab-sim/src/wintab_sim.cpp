@@ -33,6 +33,7 @@ struct Shared {
     LONG lock;
     LONG configured;
     LONG extX, extY;
+    LONG failOpens;  // so many coming WTOpenA calls fail
     uint32_t serial, order;
     ContextSlot contexts[kContexts];
     QueuedPacket queue[kQueue];
@@ -182,7 +183,9 @@ HANDLE WINAPI SimWTOpenA(HWND window, const ws::LogContextA* lc, BOOL enable) {
     Lock lock;
     Configure();
     ContextSlot* free = nullptr;
-    if (lc && window && IsWindow(window))
+    const bool refused = g_shared.failOpens > 0;
+    if (refused) --g_shared.failOpens;
+    if (lc && window && IsWindow(window) && !refused)
         for (ContextSlot& s : g_shared.contexts)
             if (!s.inUse) {
                 free = &s;
@@ -256,6 +259,12 @@ void __cdecl WtSimSetTablet(LONG extX, LONG extY) {
     Configure();
     g_shared.extX = extX;
     g_shared.extY = extY;
+}
+
+// The next `count` WTOpenA calls fail, as a driver's refusal would.
+void __cdecl WtSimFailOpens(LONG count) {
+    Lock lock;
+    g_shared.failOpens = count;
 }
 
 // The pen reports `packet`: it goes to `ctx`, or with null to the enabled context opened last,
