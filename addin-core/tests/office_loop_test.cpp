@@ -469,3 +469,85 @@ TEST(OfficeLoop, SlideRefreshAfterAnErase) {
     }
     EXPECT_EQ(PlanSlideRefresh(std::nullopt, 3).invalidate, true);
 }
+
+// Erased ink after a batch: Excel keeps an erase-only batch's erase restorable; PowerPoint's new
+// ink commits the erase of the same batch.
+TEST(OfficeLoop, EraseAndNewInkInOneBatch) {
+    struct Case {
+        const Host& host;
+        bool withInk;
+        bool erasedKept;
+        const char* list;
+    } cases[] = {
+        {kExcel, false, true, "2|"},
+        {kExcel, true, true, "4|2|"},  // the batch's last action was the erase
+        {kPowerPoint, false, true, "2|"},
+        {kPowerPoint, true, false, "4|2|"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.host.name) + (c.withInk ? " ink, erase" : " erase"));
+        Rig r(c.host);
+        r.host.doc.SetProp(kUndoListProperty, "2|");
+        r.host.doc.AddInk(1, {{40, 40}, {60, 60}});
+        // Excel: screen (200, 150) is sheet (75, 75) at 0.75 points per pixel from (100, 50);
+        // PowerPoint: slide (x, y) at screen (150 + x * 4/3, 100 + y * 4/3).
+        const bool excel = &c.host == &kExcel;
+        auto at = [&](float x, float y) {
+            return excel ? ScreenPoint{static_cast<int32_t>(100 + x / 0.75f),
+                                       static_cast<int32_t>(50 + y / 0.75f)}
+                         : ScreenPoint{static_cast<int32_t>(150 + x * 4 / 3),
+                                       static_cast<int32_t>(100 + y * 4 / 3)};
+        };
+        std::vector<std::vector<ScreenPoint>> strokes;
+        if (c.withInk) strokes.push_back({at(300, 300), at(330, 330)});
+        strokes.push_back({at(30, 30), at(90, 90)});
+        Batch b(strokes);
+        b.MakeErase(strokes.size() - 1);
+        r.capture.batch = &b;
+        r.capture.statuses = {kStatusBatchReady};
+        r.Run();
+        EXPECT_EQ(r.capture.processed, 1);
+        auto erased = r.host.doc.Find(ScratchName(InkName(1)));
+        EXPECT_EQ(erased != nullptr, c.erasedKept);
+        if (erased) {
+            EXPECT_FALSE(erased->visible);
+        }
+        EXPECT_FALSE(r.host.doc.Find(InkName(1)));
+        EXPECT_EQ(r.host.doc.Prop(kUndoListProperty), c.list);
+    }
+}
+
+// Each host call made to fail in turn during a batch of ink and an erase: the batch is
+// acknowledged (or, on Excel, dropped when the scribble cannot be seen), annotation mode ends
+// through its end sequence, and screen updating is back on.
+TEST(OfficeLoop, EveryFailingHostCallIsSkipped) {
+    const char* ops[] = {"AddPolyline",    "BatchShapes",  "Delete",      "Group",
+                         "GroupItems",     "Name",         "Props.Add",   "Props.Count",
+                         "Props.SetValue", "Props.Value",  "SetLine",     "SetName",
+                         "SetVisible",     "Shapes.Count", "Shapes.Item", "Shapes.ItemByName",
+                         "Type",           "Vertices",     "Visible"};
+    for (const Host* h : {&kExcel, &kPowerPoint}) {
+        for (const char* op : ops) {
+            SCOPED_TRACE(std::string(h->name) + " " + op);
+            Rig r(*h);
+            r.host.doc.SetProp(kUndoListProperty, "3|");
+            r.host.doc.AddBatch(0, 2);
+            r.host.doc.AddInk(10, {{0, 140}, {300, 140}});
+            Batch b({{{200, 150}, {240, 190}, {300, 250}}, {{220, 160}, {230, 170}}});
+            b.MakeErase(1);
+            r.capture.batch = &b;
+            r.capture.statuses = {kStatusBatchReady, kStatusIdle};
+            r.host.doc.failing = {op};
+            OfficeAnnotateResult res = r.Run();
+            EXPECT_TRUE(res.captured);
+            EXPECT_TRUE(r.host.doc.screenUpdating);
+            if (res.dropped) {
+                EXPECT_EQ(h, &kExcel);
+                EXPECT_EQ(r.capture.processed, 0);
+            } else {
+                EXPECT_EQ(r.capture.processed, 1);
+            }
+            EXPECT_EQ(Tail(r.log, 3), kEndSequence);
+        }
+    }
+}
