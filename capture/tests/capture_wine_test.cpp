@@ -1039,8 +1039,15 @@ TEST_P(CapturePenBuilds, PenStrokeEndReleasesTheSystemButtonInTheSecondBuild) {
     POINT pt;
     GetCursorPos(&pt);
     EXPECT_EQ(pt.x, 510) << "the pointer follows the pen";
+    auto showing = [] {
+        CURSORINFO ci{};
+        ci.cbSize = sizeof ci;
+        return GetCursorInfo(&ci) && (ci.flags & CURSOR_SHOWING);
+    };
+    EXPECT_FALSE(showing()) << "hidden while the pen presses";
     EXPECT_TRUE(PenAt(515, 515, 0));
     EXPECT_EQ(Poll(), 3);
+    EXPECT_TRUE(showing()) << "shown again at the lift";
     st::PumpFor(200);
     EXPECT_EQ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0, !second)
         << "the second build injects a left-button release";
