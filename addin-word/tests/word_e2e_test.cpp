@@ -408,6 +408,113 @@ TEST_P(LexinkWord, PanelExitEndsTheLoop) {
     EXPECT_EQ(Property(L"UndoAnnotateInk"), L"2|") << "no ink after Exit";
 }
 
+// Every Word member one batch calls, made to fail in turn while inking: no crash, the batch step
+// finishes (or annotation mode ends through its end sequence), screen updating is back on.
+TEST_P(LexinkWord, EveryFailedCallOfABatchIsSkipped) {
+    if (std::wstring(GetParam()) != L"11.0") GTEST_SKIP() << "run on one version (each case draws a stroke)";
+    StartInking();
+    POINT o = PaneOrigin();
+    ctl.put(L"Recording", Var(true));
+    ctl.call(L"ClearCalls");
+    Draw(Line(o.x + 200, o.y + 150, o.x + 260, o.y + 190));
+    ASSERT_TRUE(WaitForBatch(L"<error>"));
+    pumpFor(200);
+    std::vector<std::string> members;
+    for (auto& c : json::parse(ctl.call(L"Calls").value.toUtf8())) {
+        std::string t = c;
+        std::string m = t.substr(t.find(' ') + 1);
+        if (std::find(members.begin(), members.end(), m) == members.end()) members.push_back(m);
+    }
+    ctl.put(L"Recording", Var(false));
+    ASSERT_GE(members.size(), 10u);
+    int converted = 0, ended = 0;
+    for (size_t k = 0; k < members.size(); ++k) {
+        const std::string& m = members[k];
+        SCOPED_TRACE(m);
+        if (!Running()) StartInking();
+        const std::wstring before = Property(L"UndoAnnotateInk");
+        std::wstring wm(m.begin(), m.end());
+        ASSERT_TRUE(ctl.call(L"SetFault", {Var(wm)}).ok());
+        const int y = o.y + 150 + static_cast<int>(k % 12) * 30;
+        Draw(Line(o.x + 400, y, o.x + 460, y + 20));
+        WaitFor([&] { return Property(L"UndoAnnotateInk") != before || !Running(); }, 2500);
+        pumpFor(300);
+        ctl.call(L"ClearFaults");
+        if (Property(L"UndoAnnotateInk") != before) ++converted;
+        if (!Running()) ++ended;
+        if (m.find("ScreenUpdating") != std::string::npos) StopInking();  // the end sequence turns it on
+        EXPECT_EQ(Dump()["screenUpdating"], true);
+        ctl.call(L"ClearBoxes");
+    }
+    std::printf("  %zu members failed in turn: %d batches still converted, annotation mode ended %d times\n",
+                members.size(), converted, ended);
+    if (Running()) StopInking();
+    EXPECT_EQ(Dump()["screenUpdating"], true);
+}
+
+// Names of every ink shape at any depth with its visibility ("AnnotateInk1:1").
+std::vector<std::string> InkState(const json& doc) {
+    std::vector<std::string> out;
+    std::function<void(const json&)> walk = [&](const json& s) {
+        out.push_back(std::string(s["name"]) + ":" + (s["visible"].get<bool>() ? "1" : "0"));
+        if (s.contains("items"))
+            for (auto& i : s["items"]) walk(i);
+    };
+    for (auto& s : doc["surfaces"][0]["shapes"]) walk(s);
+    return out;
+}
+
+// A rectangle of the eraser over ink already in the document hides and marks what it touches;
+// UndoScratchErase brings it back; a second erase is committed by the next ink.
+TEST_P(LexinkWord, SelectionEraseItsUndoAndCommit) {
+    using V = std::vector<std::string>;
+    StartInking();
+    POINT o = PaneOrigin();
+    HWND panel = ControlPanelOf(host.pid());
+    ASSERT_TRUE(panel);
+    Draw(Line(o.x + 200, o.y + 200, o.x + 300, o.y + 240));
+    Draw(Line(o.x + 200, o.y + 400, o.x + 300, o.y + 440));
+    ASSERT_TRUE(WaitForBatch(L"<error>"));
+    EXPECT_EQ(InkState(ActiveDoc()), (V{"AnnotateInk3:1", "AnnotateInk1:1", "AnnotateInk2:1"}));
+
+    auto erase = [&] {
+        PostMessageA(panel, WM_COMMAND, 33703, 0);  // eraser
+        pumpFor(200);
+        const std::wstring before = Property(L"UndoAnnotateInk");
+        Draw(Line(o.x + 180, o.y + 190, o.x + 320, o.y + 250, 6));
+        // An erase records no batch: wait for the document to change instead.
+        WaitFor([&] { return InkState(ActiveDoc())[1] != "AnnotateInk1:1"; }, 4000);
+        EXPECT_EQ(Property(L"UndoAnnotateInk"), before) << "an erase pushes nothing";
+    };
+    erase();
+    EXPECT_EQ(InkState(ActiveDoc()), (V{"AnnotateInk3:1", "AnnotateInk1_TpUoSch:0", "AnnotateInk2:1"}));
+    StopInking();
+    EXPECT_TRUE(CanUndoScratch());
+    RunToEnd(L"UndoScratchErase");
+    EXPECT_EQ(InkState(ActiveDoc()), (V{"AnnotateInk3:1", "AnnotateInk1:1", "AnnotateInk2:1"}));
+    EXPECT_EQ(Boxes().size(), 0u) << Boxes().dump();
+    // Only one level: a second undo has nothing to revert.
+    RunToEnd(L"UndoScratchErase");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_EQ(Boxes()[0]["text"], "Action not available. Possible reasons are:\r\n\r\n (1)  No selection erase to undo.\r\n (2)  You can only undo selection erase one level backwards.\r\n (3)  You have created new ink.");
+    ctl.call(L"ClearBoxes");
+
+    // Erase again, then new ink: the erased shape is deleted for good.
+    StartInking();
+    erase();
+    EXPECT_EQ(InkState(ActiveDoc()), (V{"AnnotateInk3:1", "AnnotateInk1_TpUoSch:0", "AnnotateInk2:1"}));
+    PostMessageA(panel, WM_COMMAND, 33701, 0);  // pen
+    pumpFor(200);
+    Draw(Line(o.x + 400, o.y + 300, o.x + 480, o.y + 330));
+    ASSERT_TRUE(WaitForBatch(L"3|"));
+    json doc = ActiveDoc();
+    std::vector<std::string> state = InkState(doc);
+    EXPECT_EQ(std::count(state.begin(), state.end(), "AnnotateInk1_TpUoSch:0"), 0) << doc.dump();
+    EXPECT_NE(std::find(state.begin(), state.end(), "AnnotateInk2:1"), state.end());
+    EXPECT_NE(std::find(state.begin(), state.end(), "AnnotateInk4:1"), state.end());
+    StopInking();
+}
+
 // MsgDialog answers (command ids of its four buttons).
 constexpr int kYesNext = 1001, kYesStop = 1002, kNoNext = 1003, kNoStop = 1004;
 
