@@ -99,7 +99,7 @@ public:
     }
 };
 
-// Client coordinates are screen minus (100, 50); the host's line tool turns a posted drag into a
+// Client coordinates are screen minus clientOrigin; the host's line tool turns a posted drag into a
 // line whose vertices are 0.75 points per pixel from the client origin. A drag starting where
 // the host cannot draw (x or y below `drawsFrom`) makes nothing.
 class FakePlatform : public inkcore::OfficeLoopPlatform {
@@ -131,8 +131,9 @@ public:
     void Unsubclass(WindowHandle top) override {
         log.push_back("Unsubclass " + std::to_string(top));
     }
+    ScreenPoint clientOrigin{100, 50};  // moves when the user scrolls
     ScreenPoint ScreenToClient(WindowHandle, ScreenPoint p) override {
-        return {p.x - 100, p.y - 50};
+        return {p.x - clientOrigin.x, p.y - clientOrigin.y};
     }
     void PostMouse(WindowHandle, uint32_t m, uint32_t wp, uint32_t lp) override {
         char buf[64];

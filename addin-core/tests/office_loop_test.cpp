@@ -551,3 +551,35 @@ TEST(OfficeLoop, EveryFailingHostCallIsSkipped) {
         }
     }
 }
+
+// The user scrolls between two batches: each batch is measured anew, so ink drawn at the same
+// screen place lands at another place of the sheet or slide.
+TEST(OfficeLoop, EveryBatchIsCalibratedAnew) {
+    for (const Host* h : {&kExcel, &kPowerPoint}) {
+        SCOPED_TRACE(h->name);
+        Rig r(*h);
+        Batch first({{{250, 200}, {290, 240}}});
+        Batch second({{{250, 200}, {290, 240}}});
+        r.capture.batch = &first;
+        r.capture.statuses = {kStatusBatchReady, kStatusIdle, kStatusBatchReady};
+        r.capture.onPoll = [&](int n) {
+            if (n != 3) return;
+            r.capture.batch = &second;
+            r.platform.clientOrigin = {50, 0};  // the sheet scrolled by 50 pixels both ways
+            r.host.slideLeft -= 60;             // the slide moved 60 pixels to the left
+        };
+        r.Run();
+        ASSERT_EQ(r.capture.processed, 2);
+        // One shape per batch: "AnnotateInk1", pushed as 2, then "AnnotateInk3".
+        auto a = r.host.doc.Find(InkName(1)), b = r.host.doc.Find(InkName(3));
+        ASSERT_TRUE(a && b);
+        if (h == &kExcel) {
+            EXPECT_FLOAT_EQ(a->vertices.front().x, 112.5f);  // (250 - 100) * 0.75
+            EXPECT_FLOAT_EQ(b->vertices.front().x, 150);     // (250 - 50) * 0.75
+            EXPECT_FLOAT_EQ(b->vertices.front().y, 150);
+        } else {
+            EXPECT_FLOAT_EQ(a->vertices.front().x, 75);   // (250 - 150) * 0.75
+            EXPECT_FLOAT_EQ(b->vertices.front().x, 120);  // (250 - 90) * 0.75
+        }
+    }
+}
