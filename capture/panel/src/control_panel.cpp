@@ -1,10 +1,12 @@
 #include "panel/control_panel.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "panel/about.h"
 #include "panel/profiles.h"
 #include "panel/resource_ids.h"
+#include "panel/settings_sheet.h"
 
 namespace scriv {
 
@@ -241,8 +243,14 @@ bool CDlgControlPanel::RunColorDialog(uint32_t initial, uint32_t* result) {
     return true;
 }
 
-// The settings sheet is a separate dialog, not built yet.
-void CDlgControlPanel::OpenSettingsSheet(uint32_t) {}
+void CDlgControlPanel::OpenSettingsSheet(uint32_t listId) {
+    ToolItem rebuilt[kToolSlots];
+    int count = RunSettingsSheet(Hwnd(), listId, model_.Table(), rebuilt);
+    if (count < 0) return;  // cancelled: table and menus unchanged
+    std::copy(rebuilt, rebuilt + kToolSlots, model_.Table());
+    model_.SaveActiveProfile();
+    model_.RebuildToolMenus(count);
+}
 
 void CDlgControlPanel::RunProfileDialog() {
     CDlgProfiles dlg(Hwnd());

@@ -2,6 +2,7 @@
 // shell under Wine, with real clicks and keys from the X input driver.
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -590,6 +591,133 @@ TEST_F(Dialogs, LinkClickOpensItsTargetOrStaysBlue) {
     EXPECT_EQ(ui::CStaticLink::kVisited, byText.Color());
     EXPECT_TRUE(st::PumpUntil([] { return st::GetHkcuDword(kStandinKey, "Runs") == 2u; }, 10000));
     EXPECT_EQ("", st::GetHkcuString(kStandinKey, "Arguments").value_or("?"));
+}
+
+}  // namespace
+}  // namespace scriv
+
+namespace scriv {
+namespace {
+
+class Sheet : public Dialogs {
+protected:
+    // Chooses a "Customize..." menu entry; returns the sheet once it shows.
+    HWND OpenSheet(int tableIndex) {
+        commandDone_ = false;
+        HWND panel = ink.PanelHwnd();
+        runCommand_ = [this, panel, tableIndex] {
+            SendMessageA(panel, WM_COMMAND, MAKEWPARAM(kMenuCommandFirst + tableIndex, 0), 0);
+            commandDone_ = true;
+        };
+        PostMessageA(ink.owner, WM_RUN, 0, reinterpret_cast<LPARAM>(&runCommand_));
+        HWND sheet = nullptr;
+        st::PumpUntil([&] {
+            sheet = FindWindowA(nullptr, "Toolbar Settings");
+            // Filled and in its loop once the panel is disabled.
+            return sheet && IsWindowVisible(sheet) && !IsWindowEnabled(panel);
+        });
+        st::PumpFor(200);
+        return sheet;
+    }
+    HWND Page(HWND sheet) { return PropSheet_GetCurrentPageHwnd(sheet); }
+    std::vector<std::string> Names(uint32_t listId) {
+        std::vector<std::string> out;
+        ink.Run([&] {
+            const ToolItem* t = ink.panel->Model().Table();
+            for (int i = 0; i < kToolSlots && t[i].kind; ++i)
+                if (t[i].listId == listId) out.push_back(t[i].name);
+        });
+        return out;
+    }
+};
+
+TEST_F(Sheet, WidthPageSixBarsOkRespellsCustomise) {
+    Start();
+    HWND panel = ink.PanelHwnd();
+    HWND sheet = OpenSheet(21);  // "Customize..." of the width menu
+    ASSERT_TRUE(sheet);
+    ASSERT_FALSE(IsWindowEnabled(panel)) << "the panel is disabled while the sheet runs";
+    HWND page = Page(sheet);
+    ASSERT_TRUE(page);
+    HWND list = GetDlgItem(page, 12011);
+    ASSERT_EQ(6, SendMessageA(list, LB_GETCOUNT, 0, 0)) << "the built-in widths only";
+    EXPECT_EQ(25, SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(page, 12031))) << "no swatch on the Width page";
+    // "Very Thick" (14 pixels) is a black bar centred in its row, "Very Fine" a thin one.
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    st::Screenshot(st::OutDir() + "/settings_sheet_width.png");
+    EXPECT_TRUE(st::WaitForPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2 + 5, RGB(0, 0, 0)));
+    EXPECT_NE(RGB(0, 0, 0), st::ScreenPixel((r.left + r.right) / 2, r.top + 2));
+    EXPECT_EQ(st::ScreenPixel(r.left + 1, r.top + 1), GetSysColor(COLOR_WINDOW));
+    EXPECT_EQ(0, SendMessageA(list, LB_GETCURSEL, 0, 0));
+
+    ClickOn(GetDlgItem(sheet, 12032));  // OK
+    ASSERT_TRUE(st::PumpUntil([&] { return !IsWindow(sheet) && commandDone_; }));
+    EXPECT_TRUE(IsWindowEnabled(panel));
+    const auto width = Names(kListWidth);
+    ASSERT_EQ(8u, width.size());
+    EXPECT_EQ("More Widths...", width[6]);
+    EXPECT_EQ("Customise...", width[7]);
+    ink.Run([&] {
+        const ToolItem* t = ink.panel->Model().Table();
+        EXPECT_STREQ("Customise...", t[5].name);
+        EXPECT_EQ(0xFF0000u, t[31].color) << "More Colors... comes back blue";
+        HMENU main = ink.panel->MainMenu();
+        const int counts[5] = {7, 7, 2, 10, 13};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(counts[i], GetMenuItemCount(GetSubMenu(main, i)));
+    });
+    const auto rec = st::GetHkcuBinary(kProfilesKey, "Default");
+    ASSERT_TRUE(rec);
+    EXPECT_STREQ("Customise...", reinterpret_cast<const char*>(rec->data() + 84 + 5 * 60 + 37))
+        << "the confirmed table is saved";
+}
+
+TEST_F(Sheet, AddedPenRowIsKeptOnOkAndDroppedOnCancel) {
+    Start();
+    HWND sheet = OpenSheet(5);  // "Customize..." of the pen menu
+    ASSERT_TRUE(sheet);
+    HWND page = Page(sheet);
+    ASSERT_TRUE(page);
+    ClickOn(GetDlgItem(page, 12059));  // "Add"
+    HWND edit = GetDlgItem(page, 12081);
+    EXPECT_TRUE(IsWindowVisible(edit));
+    EXPECT_EQ("New Item", Text(edit));
+    ClickOn(GetDlgItem(sheet, 12033));  // Cancel
+    ASSERT_TRUE(st::PumpUntil([&] { return !IsWindow(sheet) && commandDone_; }));
+    EXPECT_EQ(6u, Names(kListPen).size()) << "cancel leaves the table";
+
+    sheet = OpenSheet(5);
+    ASSERT_TRUE(sheet);
+    page = Page(sheet);
+    // On the Highlighter page the slider starts at 3.
+    HWND hlPage = nullptr;
+    SendMessageA(sheet, PSM_SETCURSEL, 1, 0);
+    hlPage = Page(sheet);
+    EXPECT_EQ(3, SendMessageA(GetDlgItem(hlPage, 12029), TBM_GETRANGEMIN, 0, 0));
+    SendMessageA(sheet, PSM_SETCURSEL, 0, 0);
+    page = Page(sheet);
+    ClickOn(GetDlgItem(page, 12059));
+    edit = GetDlgItem(page, 12081);
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Mine"));
+    ClickOn(GetDlgItem(page, 12061));  // "Move Up": ends the rename, then moves the row
+    HWND list = GetDlgItem(page, 12011);
+    ASSERT_EQ(6, SendMessageA(list, LB_GETCOUNT, 0, 0));
+    EXPECT_EQ(4, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    ClickOn(GetDlgItem(sheet, 12032));
+    ASSERT_TRUE(st::PumpUntil([&] { return !IsWindow(sheet) && commandDone_; }));
+    EXPECT_EQ((std::vector<std::string>{"Very Fine Point", "Fine Point", "Medium", "Thick", "Mine",
+                                        "Extra Thick", "Customise..."}),
+              Names(kListPen));
+    ink.Run([&] {
+        const ToolItem& e = ink.panel->Model().Table()[4];
+        EXPECT_EQ(6, e.width);
+        EXPECT_EQ(0xFF0000u, e.color);
+        EXPECT_EQ(1u, e.tip);
+        EXPECT_EQ(255, e.opacity);
+        EXPECT_EQ(8, GetMenuItemCount(GetSubMenu(ink.panel->MainMenu(), 0)));
+    });
 }
 
 }  // namespace

@@ -1,0 +1,51 @@
+// List editing of the settings sheet's pages and the preset table they rebuild. Portable.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "settings/profile_record.h"
+
+namespace scriv {
+
+// What one page lists.
+struct PageSpec {
+    uint32_t listId;
+    uint32_t kind;
+    int sliderMin;  // thickness slider range sliderMin..9
+};
+inline constexpr PageSpec kPenPage{33701, 0x5B, 0};
+inline constexpr PageSpec kHighlighterPage{33702, 0x1B, 3};
+inline constexpr PageSpec kWidthPage{33704, 0x30, 0};
+inline constexpr PageSpec kColorPage{33705, 0x08, 0};
+
+inline constexpr const char* kNewRowText = "New Item";
+inline constexpr const char* kSheetCustomizeName = "Customise...";
+// Rows of all four pages together: the table also holds the two eraser entries, "More
+// Widths...", "More Colors...", four "Customise..." entries and the end marker.
+inline constexpr int kMaxSheetRows = kToolSlots - 9;
+
+// Entries of the page's kind, from index 0 up to the end marker (at most 64), enabled.
+std::vector<ToolItem> RowsFromTable(const ToolItem* table, const PageSpec& page);
+
+// A new row of the page: width 6, colour 0xFF0000, the page's tip and opacity, no name.
+ToolItem NewRow(const PageSpec& page);
+
+// Thickness slider <-> width: 2 x position, 1 at position 0.
+inline int WidthFromSlider(int pos) { return pos <= 0 ? 1 : 2 * pos; }
+inline int SliderFromWidth(int width) { return width / 2; }
+
+// Row editing; each returns the row selected afterwards (-1: nothing changed).
+int RemoveRow(std::vector<ToolItem>& rows, int sel);  // refused below 2 rows
+int MoveRowUp(std::vector<ToolItem>& rows, int sel);
+int MoveRowDown(std::vector<ToolItem>& rows, int sel);
+
+// The table from the four pages' rows: pen, highlighter, the two eraser entries, width (with
+// "More Widths..."), colour (with "More Colors..."), each page closed by "Customise...", then
+// the end marker. Rows beyond the table's room are left out. Returns the entry count before
+// the end marker.
+int BuildTableFromPages(ToolItem* table, const std::vector<ToolItem>& pen,
+                        const std::vector<ToolItem>& highlighter,
+                        const std::vector<ToolItem>& width, const std::vector<ToolItem>& color);
+
+}  // namespace scriv
