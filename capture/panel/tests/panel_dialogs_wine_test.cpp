@@ -720,5 +720,58 @@ TEST_F(Sheet, AddedPenRowIsKeptOnOkAndDroppedOnCancel) {
     });
 }
 
+
+TEST_F(Sheet, SwatchClicksRunTheColourChooserAndTheOnlyRowStays) {
+    Start();
+    HWND sheet = OpenSheet(5);
+    ASSERT_TRUE(sheet);
+    HWND page = Page(sheet);
+    HWND list = GetDlgItem(page, 12011);
+    SendMessageA(list, LB_SETCURSEL, 1, 0);  // "Fine Point", red
+    SendMessageA(page, WM_COMMAND, MAKEWPARAM(12011, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+    st::PumpFor(150);
+    RECT f{};
+    GetWindowRect(GetDlgItem(page, 12031), &f);
+    EXPECT_TRUE(st::WaitForPixel((f.left + f.right) / 2, (f.top + f.bottom) / 2, RGB(255, 0, 0)))
+        << "the swatch shows the row's colour";
+    RECT chooser{};
+    Queue(IDOK, [&](HWND dlg) {
+        GetWindowRect(dlg, &chooser);
+        SetDlgItemInt(dlg, 706, 10, FALSE);
+        SetDlgItemInt(dlg, 707, 200, FALSE);
+        SetDlgItemInt(dlg, 708, 30, FALSE);
+    });
+    ClickOn(GetDlgItem(page, 12031));
+    SeenAtLeast(1, sheet);
+    ASSERT_EQ(1u, Seen().size()) << "the colour chooser opened";
+    EXPECT_EQ(f.bottom, chooser.top) << "placed below the swatch";
+    EXPECT_TRUE(st::WaitForPixel((f.left + f.right) / 2, (f.top + f.bottom) / 2, RGB(10, 200, 30)));
+
+    // The Color page paints and takes clicks in its hidden frame's area.
+    SendMessageA(sheet, PSM_SETCURSEL, 3, 0);
+    HWND colorPage = Page(sheet);
+    RECT cf{};
+    GetWindowRect(GetDlgItem(colorPage, 12031), &cf);
+    EXPECT_TRUE(st::WaitForPixel((cf.left + cf.right) / 2, (cf.top + cf.bottom) / 2, RGB(255, 0, 0)))
+        << "row 0, Red";
+    Queue(IDCANCEL);
+    const st::InputResult r = st::Click((cf.left + cf.right) / 2, (cf.top + cf.bottom) / 2);
+    ASSERT_TRUE(r) << st::Describe(r);
+    SeenAtLeast(2, sheet);
+    EXPECT_EQ(2u, Seen().size());
+
+    // The eraser-free Width page refuses to remove its last row.
+    SendMessageA(sheet, PSM_SETCURSEL, 2, 0);
+    HWND widthPage = Page(sheet);
+    HWND wl = GetDlgItem(widthPage, 12011);
+    for (int i = 0; i < 8; ++i) SendMessageA(GetDlgItem(widthPage, 12060), BM_CLICK, 0, 0);
+    EXPECT_EQ(1, SendMessageA(wl, LB_GETCOUNT, 0, 0));
+    ClickOn(GetDlgItem(sheet, 12032));
+    ASSERT_TRUE(st::PumpUntil([&] { return !IsWindow(sheet) && commandDone_; }));
+    ink.Run([&] { EXPECT_EQ(RGB(10, 200, 30), ink.panel->Model().Table()[1].color); });
+    EXPECT_EQ((std::vector<std::string>{"Extra Thick", "More Widths...", "Customise..."}),
+              Names(kListWidth));
+}
+
 }  // namespace
 }  // namespace scriv
