@@ -452,6 +452,56 @@ TEST_P(LexinkWord, EveryFailedCallOfABatchIsSkipped) {
     EXPECT_EQ(Dump()["screenUpdating"], true);
 }
 
+// After each batch Word draws the shape where the stroke was drawn: the ends of a straight stroke
+// against the shape's screen rectangle, at several zooms, scrolled and on page 2.
+TEST_P(LexinkWord, PlacementAtZoomAndScroll) {
+    struct Case {
+        int zoom, scrollX, scrollY;
+        const char* what;
+    } cases[] = {{50, 0, 0, "zoom 50"}, {100, 0, 0, "zoom 100"}, {200, 0, 0, "zoom 200"}, {400, 0, 0, "zoom 400"},
+                 {100, 40, 300, "scrolled"}, {100, 0, 1150, "page 2"}, {200, 300, 2300, "page 2 at 200"}};
+    ASSERT_EQ(ctl.put(L"PageCount", Var(3)), S_OK);
+    int worst = 0;
+    std::wstring list = L"<error>";
+    POINT o{};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(ctl.put(L"Zoom", Var(c.zoom)), S_OK);
+        ASSERT_EQ(ctl.put(L"ScrollX", Var(c.scrollX)), S_OK);
+        ASSERT_EQ(ctl.put(L"ScrollY", Var(c.scrollY)), S_OK);
+        ctl.call(L"Refresh");
+        if (!Running()) StartInking();
+        o = PaneOrigin();
+        std::vector<POINT> stroke = Line(o.x + 220, o.y + 250, o.x + 300, o.y + 290, 8);
+        Draw(stroke);
+        ASSERT_TRUE(WaitForBatch(list));
+        list = Property(L"UndoAnnotateInk");
+        // A batch of one stroke: its shape is the number below the entry, with no group.
+        const std::wstring name = L"AnnotateInk" + std::to_wstring(std::stol(list.substr(0, list.find(L'|'))) - 1);
+        Obj shape = app.obj(L"ActiveDocument").obj(L"Shapes").obj(L"Item", {Var(name)});
+        ASSERT_TRUE(shape) << "no shape " << std::string(name.begin(), name.end());
+        const long version = ctl.i(L"Version");
+        ctl.put(L"Version", Var(11));
+        LONG l = 0, t = 0, w = 0, h = 0;
+        ASSERT_TRUE(app.obj(L"ActiveWindow")
+                        .call(L"GetPoint", {Var::byRefInt(&l), Var::byRefInt(&t), Var::byRefInt(&w),
+                                            Var::byRefInt(&h), Var(shape.get())})
+                        .ok());
+        const long page = app.obj(L"Selection").i(L"Information", {Var(3)});
+        ctl.put(L"Version", Var(static_cast<int>(version)));
+        const POINT a = stroke.front(), b = stroke.back();
+        int d = std::max({std::abs(l - a.x), std::abs(t - a.y), std::abs(l + w - b.x), std::abs(t + h - b.y)});
+        worst = std::max(worst, d);
+        std::printf("  %-14s largest distance %d px (page %ld)\n", c.what, d, page);
+        EXPECT_LE(d, 1);
+        if (c.scrollY >= 1150) {
+            EXPECT_EQ(page, 2);
+        }
+    }
+    std::printf("  %ls: worst %d px\n", GetParam(), worst);
+    StopInking();
+}
+
 // Names of every ink shape at any depth with its visibility ("AnnotateInk1:1").
 std::vector<std::string> InkState(const json& doc) {
     std::vector<std::string> out;
