@@ -773,5 +773,36 @@ TEST_F(Sheet, SwatchClicksRunTheColourChooserAndTheOnlyRowStays) {
               Names(kListWidth));
 }
 
+TEST_F(Sheet, SecondClickOnTheSelectedRowRenamesLongNamesAreCut) {
+    Start();
+    HWND sheet = OpenSheet(11);  // "Customize..." of the highlighter menu
+    ASSERT_TRUE(sheet);
+    HWND page = Page(sheet);
+    HWND list = GetDlgItem(page, 12011), edit = GetDlgItem(page, 12081);
+    ASSERT_EQ(0, SendMessageA(list, LB_GETCURSEL, 0, 0));
+    RECT r{};
+    SendMessageA(list, LB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&r));
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    const st::InputResult c = st::Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(c) << st::Describe(c);
+    st::PumpUntil([&] { return IsWindowVisible(edit) != FALSE; });
+    EXPECT_TRUE(IsWindowVisible(edit)) << "a click on the selected row renames it";
+    EXPECT_EQ("Medium", Text(edit));
+    EXPECT_EQ(20, SendMessageA(edit, EM_GETLIMITTEXT, 0, 0));
+    SendMessageA(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Yellow and rather wide too"));
+    HWND owner = nullptr;
+    Queue(IDOK, [&](HWND box) { owner = GetWindow(box, GW_OWNER); });
+    ClickOn(GetDlgItem(page, 12062));  // "Move Down": the field loses the focus first
+    const auto seen = SeenAtLeast(1, sheet);
+    ASSERT_EQ(1u, seen.size());
+    EXPECT_EQ("String Truncation Warning", seen[0].caption);
+    EXPECT_EQ(sheet, owner) << "the page asks; its sheet owns the box";
+    ClickOn(GetDlgItem(sheet, 12032));
+    ASSERT_TRUE(st::PumpUntil([&] { return !IsWindow(sheet) && commandDone_; }));
+    const auto names = Names(kListHighlighter);
+    ASSERT_EQ(6u, names.size());
+    EXPECT_EQ("Yellow and rather wi", names[1]) << "cut to 20 and moved down";
+}
+
 }  // namespace
 }  // namespace scriv
