@@ -30,6 +30,11 @@ trap 'bash "$bench" stop "$root/cross"' EXIT
 # shellcheck disable=SC1091
 . "$root/cross/wine-bench.env"
 rm -f "$out"/*.png "$out"/*.txt
-SCRIV_OUT_DIR="$out" wine "$bin/scrivlet-demo.exe" | tee "$out/session.log"
+rc=0
+SCRIV_OUT_DIR="$out" wine "$bin/scrivlet-demo.exe" | tee "$out/session.log" || rc=1
+if [ -f "$bin/scrivlet-word-demo.exe" ]; then
+  SCRIV_OUT_DIR="$out" wine "$bin/scrivlet-word-demo.exe" | tee "$out/word-session.log" || rc=1
+fi
 echo "demo output in $out:"
 ls -1 "$out" | sed "s|^|  $out/|"
+exit $rc
