@@ -118,8 +118,9 @@ struct Session {
             return SendMessageA(bar, TB_ISBUTTONCHECKED, command, 0) != 0;
         }, 3000);
         if (!took) {
-            // Seen under Wine: a click on a tool button's body of a panel living in another
-            // process is not taken, while its arrow and Exit are; send the command instead.
+            // Seen here: a click on the highlighter's or eraser's body is not taken when the
+            // panel lives in the host process (its arrows, the pen and Exit are); send the
+            // command the button would send.
             PostMessageA(Panel(), WM_COMMAND, command, 0);
             WaitFor([&] { return SendMessageA(bar, TB_ISBUTTONCHECKED, command, 0) != 0; }, 2000);
         }
