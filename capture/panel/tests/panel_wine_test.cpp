@@ -396,15 +396,22 @@ TEST_F(Panel, WidthDialogSliderAndCancel) {
                 SendMessageA(slider, TBM_SETPOS, TRUE, pos);
                 SendMessageA(dlg, WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, pos),
                              reinterpret_cast<LPARAM>(slider));
-                UpdateWindow(dlg);
-                GdiFlush();
                 // The preview bar on the screen: black rows inside the frame, at its centre.
+                // Wine copies a window's drawing to the screen when the thread next looks at
+                // its queue, so read until the new bar shows (or give up after a second).
                 RECT f{};
                 GetWindowRect(GetDlgItem(dlg, 12112), &f);
                 const int x = (f.left + f.right) / 2;
-                barRows = 0;
-                for (int y = f.top + 1; y < f.bottom - 1; ++y)
-                    barRows += st::ScreenPixel(x, y) == 0;
+                for (int attempt = 0; attempt < 50; ++attempt) {
+                    RedrawWindow(dlg, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+                    GdiFlush();
+                    st::PumpPending();
+                    barRows = 0;
+                    for (int y = f.top + 1; y < f.bottom - 1; ++y)
+                        barRows += st::ScreenPixel(x, y) == 0;
+                    if (barRows == want[pos]) break;
+                    Sleep(20);
+                }
                 edgeIsClear = st::ScreenPixel(f.left + 3, (f.top + f.bottom) / 2) != 0;
             });
             SendMessageA(ink.panel->Hwnd(), WM_COMMAND, 32720, 0);  // "More Widths..."
