@@ -502,6 +502,39 @@ TEST_P(LexinkWord, PlacementAtZoomAndScroll) {
     StopInking();
 }
 
+// The host losing activation suspends the capture (the panel hides and strokes go to Word); getting
+// it back resumes it.
+TEST_P(LexinkWord, DeactivationSuspendsAndActivationResumes) {
+    StartInking();
+    HWND panel = ControlPanelOf(host.pid());
+    ASSERT_TRUE(panel);
+    ASSERT_TRUE(IsWindowVisible(panel));
+    POINT o = PaneOrigin();
+
+    // Another application's window comes to the front.
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "LexinkOtherApp";
+    RegisterClassA(&wc);
+    HWND other = CreateWindowExA(0, wc.lpszClassName, "other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 900, 700,
+                                 300, 200, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_TRUE(other);
+    SetForegroundWindow(other);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(panel); }, 3000)) << "capture not suspended";
+    EXPECT_TRUE(Running());
+
+    // Back to Word: resumed, and ink is taken again.
+    ctl.call(L"ActivateDocument", {Var(L"Document1")});
+    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(panel) != FALSE; }, 3000)) << "capture not resumed";
+    DestroyWindow(other);
+    pumpFor(200);
+    Draw(Line(o.x + 200, o.y + 220, o.x + 300, o.y + 260));
+    ASSERT_TRUE(WaitForBatch(L"<error>")) << "no ink after resuming";
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"2|");
+    StopInking();
+}
+
 // Names of every ink shape at any depth with its visibility ("AnnotateInk1:1").
 std::vector<std::string> InkState(const json& doc) {
     std::vector<std::string> out;
