@@ -1,15 +1,18 @@
 // On-demand benchmark in the simulated Word: batches of 10, 100 and 640 strokes of 32 points
-// drawn with the real pointer and converted by Lexink; prints the conversion's wall time, the
-// host process's CPU time meanwhile and the number of host calls, then the idle loop's CPU share
-// over 10 s (GetProcessTimes of the host process while Annotate waits for ink).
+// drawn with the real pointer and converted by Lexink (run through TimedLexink.dll, which times
+// every host call); prints each batch's time from screen updating off to on, the part inside
+// host calls, the add-in's own part, the host calls and the host process's CPU time, then the
+// idle loop's CPU share over 10 s (GetProcessTimes of the host process while Annotate waits).
 #include <windows.h>
 #include <objbase.h>
+#include <shlwapi.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "scriv/testing/xinput.h"
+#include "timed_block.h"
 #include "word_fixture.h"
 
 using namespace e2e;
@@ -34,6 +37,31 @@ double CpuMs(HANDLE process) {
     return ms(k) + ms(u);
 }
 
+bool SetKey(const std::wstring& key, const wchar_t* name, const std::wstring& value) {
+    HKEY k;
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &k, nullptr) != ERROR_SUCCESS)
+        return false;
+    LONG r = RegSetValueExW(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                            static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS;
+}
+
+// TimedLexink's class in the bench prefix, for the benchmark's duration.
+struct TimedRegistration {
+    bool ok = false;
+    TimedRegistration() {
+        std::wstring clsid = std::wstring(L"CLSID\\") + kTimedClsid;
+        ok = SetKey(std::wstring(kTimedProgId) + L"\\CLSID", nullptr, kTimedClsid) &&
+             SetKey(clsid + L"\\InprocServer32", nullptr, hostsim_test::exeDir() + L"\\TimedLexink.dll") &&
+             SetKey(clsid + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
+    }
+    ~TimedRegistration() {
+        SHDeleteKeyW(HKEY_CLASSES_ROOT, kTimedProgId);
+        SHDeleteKeyW(HKEY_CLASSES_ROOT, (std::wstring(L"CLSID\\") + kTimedClsid).c_str());
+    }
+};
+
 }  // namespace
 
 int main() {
@@ -41,20 +69,28 @@ int main() {
     int rc = 1;
     {
         Registration reg;
+        TimedRegistration timed;
         WordSession w;
-        if (!reg.ok() || !w.Start(L"11.0") || !w.StartInking()) {
+        if (!reg.ok() || !timed.ok || !w.Start(L"11.0") ||
+            w.ctl.put(L"MacroProgId", Var(kTimedProgId)) != S_OK || !w.StartInking()) {
             std::fprintf(stderr, "bench: the simulated Word or Lexink did not start\n");
             return 1;
         }
         HANDLE proc = OpenProcess(PROCESS_QUERY_INFORMATION | SYNCHRONIZE, FALSE, w.host.pid());
-        w.ctl.put(L"Recording", Var(true));
+        HANDLE mapping = OpenFileMappingW(FILE_MAP_READ, FALSE, kTimedBlockName);
+        const TimedBlock* block =
+            mapping ? static_cast<const TimedBlock*>(MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, sizeof(TimedBlock)))
+                    : nullptr;
+        if (!block) {
+            std::fprintf(stderr, "bench: TimedLexink's figures are not reachable\n");
+            return 1;
+        }
         st::SetInputSettle(0);
         const POINT o = w.PaneOrigin();
-        std::printf("%8s %8s %14s %16s %12s %12s\n", "strokes", "points", "convert ms", "host CPU ms", "host calls",
-                    "draw s");
-        std::wstring list = w.Property(L"UndoAnnotateInk");
+        std::printf("%8s %8s %10s %12s %12s %11s %13s %8s\n", "strokes", "points", "batch ms", "in host ms",
+                    "add-in ms", "host calls", "host CPU ms", "draw s");
         for (int n : {10, 100, 640}) {
-            w.ctl.call(L"ClearCalls");
+            const long before = block->batches;
             const double t0 = Now();
             for (int k = 0; k < n; ++k) {
                 // 32 points per stroke: a short slanted line, 20 columns by 16 rows of them.
@@ -63,24 +99,21 @@ int main() {
             }
             const double drawn = Now();
             const double cpu0 = CpuMs(proc);
-            int polls = 0;
-            WaitFor([&] { ++polls; return w.Property(L"UndoAnnotateInk") != list; }, 60000);
-            const double done = Now();
+            const bool converted = WaitFor([&] { return block->batches != before; }, 120000);
             const double cpu1 = CpuMs(proc);
-            list = w.Property(L"UndoAnnotateInk");
-            json calls = json::parse(w.ctl.call(L"Calls").value.toUtf8(), nullptr, false);
-            // Each poll above is 4 recorded calls of this process, not of the add-in.
-            const long hostCalls = calls.is_array() ? static_cast<long>(calls.size()) - 4L * (polls + 1) : -1;
-            // The capture library hands the batch out 1000 ms after the last pen-up.
-            std::printf("%8d %8d %14.0f %16.0f %12ld %12.1f\n", n, n * 32, done - drawn - 1000.0, cpu1 - cpu0,
-                        hostCalls, (drawn - t0) / 1000.0);
+            if (!converted) {
+                std::printf("%8d %8d  no batch converted\n", n, n * 32);
+                continue;
+            }
+            const double total = block->totalUs / 1000.0, host = block->hostUs / 1000.0;
+            std::printf("%8d %8d %10.1f %12.1f %12.1f %11lld %13.0f %8.1f\n", n, n * 32, total, host, total - host,
+                        block->hostCalls, cpu1 - cpu0, (drawn - t0) / 1000.0);
             std::fflush(stdout);
             // Clear the page for the next batch.
             w.ctl.put(L"Flag", Var(false), {Var(L"bStart")});
             WaitFor([&] { return !w.Running(); }, 5000);
             w.ctl.call(L"CloseDocument");
             w.ctl.call(L"NewDocument");
-            list = w.Property(L"UndoAnnotateInk");
             w.StartInking();
         }
         // The idle loop.
@@ -91,6 +124,8 @@ int main() {
         std::printf("idle loop: host CPU %.0f ms over %.1f s = %.2f %% of one core\n", c1 - c0, (t1 - t0) / 1000,
                     100.0 * (c1 - c0) / (t1 - t0));
         w.StopInking();
+        UnmapViewOfFile(block);
+        CloseHandle(mapping);
         CloseHandle(proc);
         rc = 0;
     }
