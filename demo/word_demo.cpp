@@ -118,9 +118,8 @@ struct Session {
             return SendMessageA(bar, TB_ISBUTTONCHECKED, command, 0) != 0;
         }, 3000);
         if (!took) {
-            // Seen here: a click on the highlighter's or eraser's body is not taken when the
-            // panel lives in the host process (its arrows, the pen and Exit are); send the
-            // command the button would send.
+            // A click that did not take (the panel covered on the X side, say): send the
+            // command the button would send, and say so.
             PostMessageA(Panel(), WM_COMMAND, command, 0);
             WaitFor([&] { return SendMessageA(bar, TB_ISBUTTONCHECKED, command, 0) != 0; }, 2000);
         }

@@ -70,7 +70,10 @@ void CDlgControlPanel::PlaceAtCreation() {
 void CDlgControlPanel::MoveToStoredPosition() {
     int left, top;
     UnpackPosXY(store_.ReadDword(kValuePosXY), left, top);
-    SetWindowPos(Hwnd(), nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Topmost again rather than SWP_NOZORDER: under Wine an activation of the host's frame can
+    // raise the frame's X window over the panel while the Windows z-order stays as it was, and
+    // clicks where the two overlap then reach the frame; a z-order change restacks the panel.
+    SetWindowPos(Hwnd(), HWND_TOPMOST, left, top, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CDlgControlPanel::DetachAllMenus() {
