@@ -12,7 +12,9 @@ std::optional<std::string> TryReadListProperty(PropertyStore* store, const std::
     if (!n) return std::nullopt;
     for (long i = 1; i <= *n; ++i) {
         auto pn = store->NameAt(i);
-        if (pn && *pn == name) return store->Value(name);
+        // A name that cannot be read may be this list: creating it now would replace it.
+        if (!pn) return std::nullopt;
+        if (*pn == name) return store->Value(name);
     }
     if (create) store->AddString(name);
     return std::string();

@@ -251,6 +251,7 @@ std::optional<long> Doc::Count() {
     return static_cast<long>(props_.size());
 }
 std::optional<std::string> Doc::NameAt(long index) {
+    if (Fails("Props.NameAt")) return std::nullopt;
     if (index < 1 || index > static_cast<long>(props_.size())) return std::nullopt;
     return props_[static_cast<size_t>(index - 1)].first;
 }

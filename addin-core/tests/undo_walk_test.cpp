@@ -281,8 +281,8 @@ TEST(ChecksAndVariants, FailedHostCallsAreSkipped) {
     // Each operation of the fake made to fail in turn: the walk still ends, restores the list
     // and leaves screen updating on.
     for (const char* op : {"Shapes.Count", "Shapes.ItemByName", "Name", "Type", "Visible",
-                           "GroupItems", "Delete", "Props.Count", "Props.Value", "Props.SetValue",
-                           "Props.Add", "Undo"}) {
+                           "GroupItems", "Delete", "Props.Count", "Props.NameAt", "Props.Value",
+                           "Props.SetValue", "Props.Add", "Undo"}) {
         Doc d;
         TwoBatches(d);
         d.failing = {op};
