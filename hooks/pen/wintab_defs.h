@@ -1,4 +1,4 @@
-// The parts of the Wintab interface the pen hook uses, from the published specification.
+// The parts of the Wintab interface the pen hook uses, as the tablet vendors publish it.
 // Portable: no windows.h.
 #pragma once
 

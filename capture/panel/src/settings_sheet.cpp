@@ -118,7 +118,7 @@ BOOL CPropPageGeneral::OnInitDialog() {
 }
 
 void CPropPageGeneral::FillFromTable(const ToolItem* table) {
-    rows_ = RowsFromTable(table, spec_);
+    rows_ = RowsFromTable(table, layout_);
     list_.ResetContent();
     for (const ToolItem& r : rows_) list_.AddString(r.name);
 }
@@ -155,7 +155,7 @@ RECT CPropPageGeneral::SwatchRect() const {
 void CPropPageGeneral::Paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(Hwnd(), &ps);
-    if (spec_.kind != kWidthPage.kind) {
+    if (layout_.kind != kWidthPage.kind) {
         RECT r = SwatchRect();
         InflateRect(&r, -1, -1);  // inside the black frame
         FillRect(dc, r, swatch_);
@@ -164,7 +164,7 @@ void CPropPageGeneral::Paint() {
 }
 
 void CPropPageGeneral::OnClick(POINT p) {
-    if (spec_.kind == kWidthPage.kind) return;
+    if (layout_.kind == kWidthPage.kind) return;
     const RECT r = SwatchRect();
     if (!PtInRect(&r, p)) return;
     CDlgColorSelection dlg(swatch_, 0, GetDlgItem(Hwnd(), IDC_PAGE_SWATCH));
@@ -281,7 +281,7 @@ void CPropPageGeneral::Add() {
         MessageBeep(MB_ICONWARNING);  // the preset table is full
         return;
     }
-    rows_.push_back(NewRow(spec_));
+    rows_.push_back(NewRow(layout_));
     const int index = list_.InsertString(-1, kNewRowText);
     Select(index);
     BeginRename(true);

@@ -19,7 +19,7 @@ ToolItem Named(uint32_t listId, uint32_t kind, const char* name) {
 
 // Appends one page's rows and its closing entries while the table has room.
 void Collect(ToolItem* table, int& count, const std::vector<ToolItem>& rows,
-             const PageSpec& page) {
+             const PageLayout& page) {
     for (const ToolItem& r : rows) {
         table[count] = r;
         table[count].enabled = 1;
@@ -41,7 +41,7 @@ void Collect(ToolItem* table, int& count, const std::vector<ToolItem>& rows,
 
 }  // namespace
 
-std::vector<ToolItem> RowsFromTable(const ToolItem* table, const PageSpec& page) {
+std::vector<ToolItem> RowsFromTable(const ToolItem* table, const PageLayout& page) {
     std::vector<ToolItem> rows;
     for (int i = 0; i < kToolSlots && table[i].kind != 0; ++i) {
         if (table[i].kind != page.kind) continue;
@@ -51,7 +51,7 @@ std::vector<ToolItem> RowsFromTable(const ToolItem* table, const PageSpec& page)
     return rows;
 }
 
-ToolItem NewRow(const PageSpec& page) {
+ToolItem NewRow(const PageLayout& page) {
     ToolItem e;
     e.listId = page.listId;
     e.kind = page.kind;

@@ -28,8 +28,8 @@ private:
 
 class CPropPageGeneral : public ui::CPropertyPage {
 public:
-    CPropPageGeneral(UINT templateId, const char* title, PageSpec spec)
-        : ui::CPropertyPage(templateId, title), spec_(spec) {}
+    CPropPageGeneral(UINT templateId, const char* title, PageLayout layout)
+        : ui::CPropertyPage(templateId, title), layout_(layout) {}
 
     virtual void InitControls();
     virtual uint32_t ListId() const { return 0; }
@@ -47,7 +47,7 @@ protected:
     void OnSetActive() override;
     bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) override;
 
-    PageSpec spec_;
+    PageLayout layout_;
     CToolListBox list_;
     ui::TrackbarCtrl slider_;
     ui::ComboBoxCtrl tips_;

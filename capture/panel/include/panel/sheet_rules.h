@@ -9,15 +9,15 @@
 namespace scriv {
 
 // What one page lists.
-struct PageSpec {
+struct PageLayout {
     uint32_t listId;
     uint32_t kind;
     int sliderMin;  // thickness slider range sliderMin..9
 };
-inline constexpr PageSpec kPenPage{33701, 0x5B, 0};
-inline constexpr PageSpec kHighlighterPage{33702, 0x1B, 3};
-inline constexpr PageSpec kWidthPage{33704, 0x30, 0};
-inline constexpr PageSpec kColorPage{33705, 0x08, 0};
+inline constexpr PageLayout kPenPage{33701, 0x5B, 0};
+inline constexpr PageLayout kHighlighterPage{33702, 0x1B, 3};
+inline constexpr PageLayout kWidthPage{33704, 0x30, 0};
+inline constexpr PageLayout kColorPage{33705, 0x08, 0};
 
 inline constexpr const char* kNewRowText = "New Item";
 inline constexpr const char* kSheetCustomizeName = "Customise...";
@@ -26,10 +26,10 @@ inline constexpr const char* kSheetCustomizeName = "Customise...";
 inline constexpr int kMaxSheetRows = kToolSlots - 9;
 
 // Entries of the page's kind, from index 0 up to the end marker (at most 64), enabled.
-std::vector<ToolItem> RowsFromTable(const ToolItem* table, const PageSpec& page);
+std::vector<ToolItem> RowsFromTable(const ToolItem* table, const PageLayout& page);
 
 // A new row of the page: width 6, colour 0xFF0000, the page's tip and opacity, no name.
-ToolItem NewRow(const PageSpec& page);
+ToolItem NewRow(const PageLayout& page);
 
 // Thickness slider <-> width: 2 x position, 1 at position 0.
 inline int WidthFromSlider(int pos) { return pos <= 0 ? 1 : 2 * pos; }
