@@ -379,6 +379,33 @@ TEST_P(LexinkWord, DotsHighlighterViewGuardAndDocumentSwitch) {
     EXPECT_EQ(Dump()["screenUpdating"], true);
 }
 
+// New ink empties the redo list: a redo after it is refused and the removed ink stays away.
+TEST_P(LexinkWord, RedoAfterNewInkIsRefused) {
+    StartInking();
+    POINT o = PaneOrigin();
+    Draw(Line(o.x + 200, o.y + 220, o.x + 300, o.y + 260));
+    ASSERT_TRUE(WaitForBatch(L"<error>"));
+    StopInking();
+    RunToEnd(L"UndoInkQuick");
+    EXPECT_EQ(TopShapes().size(), 0u);
+    EXPECT_EQ(Property(L"RedoAnnotateInk"), L"1#");
+
+    StartInking();
+    Draw(Line(o.x + 200, o.y + 320, o.x + 300, o.y + 360));
+    ASSERT_TRUE(WaitForBatch(L"2|"));
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"4|2|") << "numbering goes on above the removed batch";
+    EXPECT_EQ(Property(L"RedoAnnotateInk"), L"");
+    StopInking();
+    ctl.call(L"ClearBoxes");
+    RunToEnd(L"RedoInk");
+    json boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << boxes.dump();
+    EXPECT_EQ(boxes[0]["text"], "Action not available. Possible reasons are:\r\n\r\n (1)  No more ink to recover.\r\n (2)  You have created new ink.");
+    json shapes = TopShapes();
+    ASSERT_EQ(shapes.size(), 1u) << shapes.dump();
+    EXPECT_EQ(shapes[0]["name"], "AnnotateInk3");
+}
+
 // The control panel's Exit ends annotation mode through the loop's end sequence.
 TEST_P(LexinkWord, PanelExitEndsTheLoop) {
     StartInking();
@@ -603,9 +630,9 @@ constexpr int kYesNext = 1001, kYesStop = 1002, kNoNext = 1003, kNoStop = 1004;
 
 class LexinkWalk : public LexinkWord {
 protected:
-    // Ink as three batches make it: shapes 1, 2 in group 3; 4, 5 in group 6; shape 7 alone
-    // (entry 8); and a shape of the user's own.
-    void MakeInk() {
+    // Ink as three batches make it: shapes 1, 2 in group 3; 4, 5 in group 6 (or left ungrouped,
+    // as after the user ungrouped it); shape 7 alone (entry 8); and a shape of the user's own.
+    void MakeInk(bool groupSecond = true) {
         Obj shapes = app.obj(L"ActiveDocument").obj(L"Shapes");
         auto add = [&](const std::wstring& name, float x) {
             Result r = shapes.call(L"AddPolyline", {}, {{L"SafeArrayOfPoints", Var::points({{x, 100}, {x + 20, 140}, {x + 40, 120}})}});
@@ -622,7 +649,7 @@ protected:
         group({L"AnnotateInk1", L"AnnotateInk2"}, L"AnnotateInk3");
         add(L"AnnotateInk4", 180);
         add(L"AnnotateInk5", 240);
-        group({L"AnnotateInk4", L"AnnotateInk5"}, L"AnnotateInk6");
+        if (groupSecond) group({L"AnnotateInk4", L"AnnotateInk5"}, L"AnnotateInk6");
         add(L"AnnotateInk7", 300);
         add(L"Mine", 360);
         app.obj(L"ActiveDocument").call(L"UndoClear");
@@ -634,6 +661,11 @@ protected:
         return n;
     }
     using Names_t = std::vector<std::string>;
+    Names_t SortedNames() {
+        Names_t n = Names();
+        std::sort(n.begin(), n.end());
+        return n;
+    }
     // Boxes since the last call: their texts.
     std::vector<std::string> TakeBoxes() {
         std::vector<std::string> t;
@@ -713,6 +745,52 @@ TEST_P(LexinkWalk, ConfirmedWalkAnswers) {
                                                      "Confirm to remove the selected ink?",
                                                      "Action not available. No more ink to remove."}));
     EXPECT_EQ(ctl.i(L"PendingAnswers"), 0);
+}
+
+// A batch that is no group is removed one shape per step, highest number first, each shown
+// (selected) before its question; later walks go on below what is gone.
+TEST_P(LexinkWalk, UngroupedBatchShapeByShape) {
+    MakeInk(false);
+    ctl.put(L"Recording", Var(true));
+    ctl.call(L"ClearCalls");
+    ctl.call(L"QueueAnswer", {Var(kYesNext)});
+    ctl.call(L"QueueAnswer", {Var(kYesNext)});
+    ctl.call(L"QueueAnswer", {Var(kNoStop)});
+    RunToEnd(L"UndoInk");
+    EXPECT_EQ(TakeBoxes(), Names_t(3, "Confirm to remove the selected ink?"));
+    EXPECT_EQ(SortedNames(), (Names_t{"AnnotateInk3", "AnnotateInk4", "Mine"})) << "7, then 5, then 4 asked";
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"8|6|3|");
+    // Each candidate was looked up and selected before its question, in that order.
+    Names_t shown;
+    std::string looked;
+    const json calls = json::parse(ctl.call(L"CallsWithArguments").value.toUtf8());
+    ctl.put(L"Recording", Var(false));
+    for (auto& c : calls) {
+        const std::string t = c;
+        const std::string item = "get Shapes.Item(\"";
+        if (t.compare(0, item.size(), item) == 0) looked = t.substr(item.size(), t.find('"', item.size()) - item.size());
+        if (t.compare(0, 17, "call Shape.Select") == 0 && (shown.empty() || shown.back() != looked)) shown.push_back(looked);
+    }
+    EXPECT_EQ(shown, (Names_t{"AnnotateInk7", "AnnotateInk5", "AnnotateInk4"})) << calls.dump();
+
+    RunToEnd(L"UndoInkQuick");
+    EXPECT_EQ(SortedNames(), (Names_t{"AnnotateInk3", "Mine"}));
+    RunToEnd(L"UndoInkQuick");
+    EXPECT_EQ(SortedNames(), (Names_t{"Mine"}));
+    EXPECT_EQ(TakeBoxes(), Names_t{});
+    RunToEnd(L"UndoInkQuick");
+    EXPECT_EQ(TakeBoxes(), Names_t{"Action not available. No more ink to remove."});
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"8|6|3|");
+}
+
+// The newest batch deleted by hand: the quick undo removes the next one that exists, silently.
+TEST_P(LexinkWalk, QuickUndoAfterBatchRemovedByHand) {
+    MakeInk();
+    ASSERT_TRUE(app.obj(L"ActiveDocument").obj(L"Shapes").obj(L"Item", {Var(L"AnnotateInk7")}).call(L"Delete").ok());
+    RunToEnd(L"UndoInkQuick");
+    EXPECT_EQ(Names(), (Names_t{"AnnotateInk3", "Mine"}));
+    EXPECT_EQ(TakeBoxes(), Names_t{});
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"8|6|3|");
 }
 
 // Ink and both lists survive saving and reopening; the walk goes on in the reopened document.
