@@ -379,6 +379,37 @@ TEST_P(LexinkWord, DotsHighlighterViewGuardAndDocumentSwitch) {
     EXPECT_EQ(Dump()["screenUpdating"], true);
 }
 
+// A tap is a wide dot (half weight, oval begin) only above 3 points: the highlighter's 8 pixels
+// give exactly 3.0 points at zoom 200 and 4.0 at zoom 150.
+TEST_P(LexinkWord, TapAtTheWideDotLimit) {
+    struct Case {
+        int zoom;
+        double weight;
+        int beginStyle;
+    } cases[] = {{200, 3.0, 1}, {150, 2.0, 6}};
+    StartInking();
+    HWND panel = ControlPanelOf(host.pid());
+    ASSERT_TRUE(panel);
+    PostMessageA(panel, WM_COMMAND, 33702, 0);  // highlighter
+    int base = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        ASSERT_EQ(ctl.put(L"Zoom", Var(c.zoom)), S_OK);
+        ctl.call(L"Refresh");
+        pumpFor(300);
+        POINT o = PaneOrigin();
+        const std::wstring before = Property(L"UndoAnnotateInk");
+        Draw({{o.x + 250, o.y + 250}, {o.x + 250, o.y + 250}});
+        ASSERT_TRUE(WaitForBatch(before));
+        json dot = ShapeIn(ActiveDoc(), "AnnotateInk" + std::to_string(base + 1));
+        ASSERT_FALSE(dot.is_null()) << ActiveDoc().dump();
+        EXPECT_DOUBLE_EQ(double(dot["line"]["weight"]), c.weight);
+        EXPECT_EQ(dot["line"]["beginArrowheadStyle"], c.beginStyle);
+        base += 2;
+    }
+    StopInking();
+}
+
 // New ink empties the redo list: a redo after it is refused and the removed ink stays away.
 TEST_P(LexinkWord, RedoAfterNewInkIsRefused) {
     StartInking();
