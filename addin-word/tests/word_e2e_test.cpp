@@ -656,6 +656,30 @@ TEST_P(LexinkWord, SelectionEraseItsUndoAndCommit) {
     StopInking();
 }
 
+// Two erases in a row: the second commits the first, and only the second can be undone.
+TEST_P(LexinkWord, SecondEraseCommitsTheFirst) {
+    using V = std::vector<std::string>;
+    StartInking();
+    POINT o = PaneOrigin();
+    HWND panel = ControlPanelOf(host.pid());
+    ASSERT_TRUE(panel);
+    Draw(Line(o.x + 200, o.y + 200, o.x + 300, o.y + 240));
+    Draw(Line(o.x + 200, o.y + 400, o.x + 300, o.y + 440));
+    ASSERT_TRUE(WaitForBatch(L"<error>"));
+    PostMessageA(panel, WM_COMMAND, 33703, 0);  // eraser
+    pumpFor(200);
+    Draw(Line(o.x + 180, o.y + 190, o.x + 320, o.y + 250, 6));
+    ASSERT_TRUE(WaitFor([&] { return InkState(ActiveDoc())[1] == "AnnotateInk1_TpUoSch:0"; }, 4000))
+        << ActiveDoc().dump();
+    Draw(Line(o.x + 180, o.y + 390, o.x + 320, o.y + 450, 6));
+    ASSERT_TRUE(WaitFor([&] { return InkState(ActiveDoc()).size() == 2; }, 4000)) << ActiveDoc().dump();
+    EXPECT_EQ(InkState(ActiveDoc()), (V{"AnnotateInk3:1", "AnnotateInk2_TpUoSch:0"}));
+    StopInking();
+    RunToEnd(L"UndoScratchErase");
+    EXPECT_EQ(InkState(ActiveDoc()), (V{"AnnotateInk3:1", "AnnotateInk2:1"}));
+    EXPECT_EQ(Boxes().size(), 0u) << Boxes().dump();
+}
+
 // MsgDialog answers (command ids of its four buttons).
 constexpr int kYesNext = 1001, kYesStop = 1002, kNoNext = 1003, kNoStop = 1004;
 
