@@ -10,11 +10,7 @@ namespace scriv::hostsim {
 
 namespace {
 
-ExcelLayout layoutOf(Host& h, Document& d) {
-    int w, hgt;
-    h.env.clientSize(d, w, hgt);
-    return ExcelLayout::of(d, w, hgt);
-}
+ExcelLayout layoutOf(Host& h, Document& d) { return paneLayout<ExcelLayout>(h, d); }
 
 // A layout of one sheet (for cells of a sheet that is not shown).
 ExcelLayout sheetLayout(Host& h, Document& d, int sheet) {
@@ -25,17 +21,15 @@ ExcelLayout sheetLayout(Host& h, Document& d, int sheet) {
 
 [[noreturn]] void failNoWorkbook() { fail(hr::appError(91), "Object variable or With block variable not set"); }
 
-struct ExcelApp : Object {
-    explicit ExcelApp(Host& h) : Object(h.session), host(h) {}
+struct ExcelApp : HostObject {
+    using HostObject::HostObject;
     const ClassInfo& info() const override;
-    Host& host;
 };
 
-struct Workbooks : Object {
-    explicit Workbooks(Host& h) : Object(h.session), host(h) {}
+struct Workbooks : DocumentList {
+    using DocumentList::DocumentList;
     const ClassInfo& info() const override;
-    std::vector<Value> items() override;
-    Host& host;
+    Value document(const std::shared_ptr<Document>& d) override;
 };
 
 struct Workbook : DocObject {
@@ -96,21 +90,9 @@ bool parseA1(const std::string& a, int& r, int& c) {
     return r > 0;
 }
 
-Value collectionItem(Object& coll, Call& c) {
-    Call ic;
-    ic.kind = kGet;
-    ic.args = c.args;
-    return coll.session().invokeByName(coll, "Item", ic);
-}
+[[noreturn]] void failSubscript() { fail(hr::appError(9), "Subscript out of range"); }
 
 // ---- Application ----------------------------------------------------------------------
-
-Value appRect(Host& h, Call& c, int part) {
-    double r[4];
-    if (c.isPut()) return {};
-    if (!h.env.appRect(r[0], r[1], r[2], r[3])) fail(hr::kFail, "Unspecified error");
-    return Value::real(r[part]);
-}
 
 void selectCells(Host& h, Document& d, int r0, int c0, int r1, int c1) {
     d.cellRow = r0; d.cellCol = c0; d.cellRow2 = r1; d.cellCol2 = c1;
@@ -122,14 +104,9 @@ const ClassInfo& ExcelApp::info() const {
     using A = ExcelApp;
     static const ClassInfo ci{
         "Application",
-        {member<A>("Name", kGet, [](A& o, Call&) { return Value::str(o.host.session.appName); }),
-         member<A>("Version", kGet, [](A& o, Call&) { return Value::str(o.host.session.versionText()); }),
-         member<A>("Workbooks", kGet | kMethod,
-                   [](A& o, Call& c) -> Value {
-                       auto w = std::make_shared<Workbooks>(o.host);
-                       return c.has(0) ? collectionItem(*w, c) : Value::object(w);
-                   },
-                   {"Index"}),
+        {appName(),
+         appVersion(),
+         appCollection<Workbooks>("Workbooks"),
          member<A>("ActiveWorkbook", kGet,
                    [](A& o, Call&) {
                        if (!o.host.active) return Value::nothing();
@@ -138,8 +115,7 @@ const ClassInfo& ExcelApp::info() const {
          member<A>("Sheets", kGet | kMethod,
                    [](A& o, Call& c) -> Value {
                        if (!o.host.active) failNoWorkbook();
-                       auto s = std::make_shared<Sheets>(o.host, o.host.active);
-                       return c.has(0) ? collectionItem(*s, c) : Value::object(s);
+                       return collectionOrItem(std::make_shared<Sheets>(o.host, o.host.active), c);
                    },
                    {"Index"}),
          member<A>("ActiveSheet", kGet,
@@ -164,20 +140,8 @@ const ClassInfo& ExcelApp::info() const {
                        return cellValue(o.host, d, d->activeSurface, r, col, r, col);
                    },
                    {"RowIndex", "ColumnIndex"}),
-         member<A>("ScreenUpdating", kGet | kPut,
-                   [](A& o, Call& c) {
-                       if (!c.isPut()) return Value::boolean(o.host.screenUpdating);
-                       bool v = c.putBool(), was = o.host.screenUpdating;
-                       o.host.screenUpdating = v;
-                       if (v != was) o.host.env.screenUpdatingChanged(v);
-                       return Value{};
-                   }),
-         member<A>("CommandBars", kGet | kMethod,
-                   [](A& o, Call& c) -> Value {
-                       auto b = std::make_shared<CommandBarsObject>(o.host);
-                       return c.has(0) ? collectionItem(*b, c) : Value::object(b);
-                   },
-                   {"Index"}),
+         appScreenUpdating(),
+         appCollection<CommandBarsObject>("CommandBars"),
          member<A>("GoTo", kMethod,
                    [](A& o, Call& c) {
                        const Value& ref = c.arg(0);
@@ -205,109 +169,49 @@ const ClassInfo& ExcelApp::info() const {
                        return Value{};
                    },
                    {"Keys", "Wait"}),
-         member<A>("Left", kGet | kPut, [](A& o, Call& c) { return appRect(o.host, c, 0); }),
-         member<A>("Top", kGet | kPut, [](A& o, Call& c) { return appRect(o.host, c, 1); }),
-         member<A>("Width", kGet | kPut, [](A& o, Call& c) { return appRect(o.host, c, 2); }),
-         member<A>("Height", kGet | kPut, [](A& o, Call& c) { return appRect(o.host, c, 3); }),
+         appRect("Left", 0, false),
+         appRect("Top", 1, false),
+         appRect("Width", 2, false),
+         appRect("Height", 3, false),
          member<A>("StartupPath", kGet, [](A& o, Call&) { return Value::str(o.host.startupPath); }),
-         member<A>("AddIns", kGet | kMethod,
-                   [](A& o, Call& c) -> Value {
-                       auto a = std::make_shared<AddInsObject>(o.host);
-                       return c.has(0) ? collectionItem(*a, c) : Value::object(a);
-                   },
-                   {"Index"}),
-         member<A>("Visible", kGet | kPut,
-                   [](A& o, Call& c) {
-                       if (!c.isPut()) return Value::boolean(o.host.visible);
-                       o.host.visible = c.putBool();
-                       o.host.env.visibilityChanged(o.host.visible);
-                       return Value{};
-                   }),
-         member<A>("Quit", kMethod, [](A& o, Call&) { o.host.env.quit(); return Value{}; })},
+         appCollection<AddInsObject>("AddIns"),
+         appVisible(false),
+         appQuit()},
         "Name"};
     return ci;
 }
 
 // ---- Workbooks, workbook, sheets ---------------------------------------------------------
 
-std::vector<Value> Workbooks::items() {
-    std::vector<Value> r;
-    for (auto& d : host.documents) r.push_back(Value::object(std::make_shared<Workbook>(host, d)));
-    return r;
+Value Workbooks::document(const std::shared_ptr<Document>& d) {
+    return Value::object(std::make_shared<Workbook>(host, d));
 }
 
 const ClassInfo& Workbooks::info() const {
-    using W = Workbooks;
     static const ClassInfo ci{
         "Workbooks",
-        {member<W>("Count", kGet, [](W& o, Call&) { return Value::integer(static_cast<int32_t>(o.host.documents.size())); }),
-         member<W>("Item", kGet | kMethod,
-                   [](W& o, Call& c) {
-                       const Value& ix = c.arg(0);
-                       if (!c.has(0)) failPlain(hr::kParamNotOptional);
-                       auto& v = o.host.documents;
-                       if (ix.kind == Value::Kind::String) {
-                           for (auto& d : v)
-                               if (iequals(d->name, ix.s)) return Value::object(std::make_shared<Workbook>(o.host, d));
-                           fail(hr::appError(9), "Subscript out of range");
-                       }
-                       int32_t k;
-                       if (!ix.toInt(k)) failPlain(hr::kTypeMismatch);
-                       if (k < 1 || k > static_cast<int32_t>(v.size())) fail(hr::appError(9), "Subscript out of range");
-                       return Value::object(std::make_shared<Workbook>(o.host, v[static_cast<size_t>(k - 1)]));
-                   },
-                   {"Index"}),
-         member<W>("Add", kMethod, [](W& o, Call&) { return Value::object(std::make_shared<Workbook>(o.host, o.host.newDocument())); },
-                   {"Template"}),
-         member<W>("Open", kMethod,
-                   [](W& o, Call& c) { return Value::object(std::make_shared<Workbook>(o.host, o.host.openDocument(c.strArg(0)))); },
-                   {"Filename"})},
+        {documentsCount(),
+         documentsItem(false, failSubscript),
+         documentsAdd({"Template"}),
+         documentsOpen({"Filename"})},
         "Item",
         true};
     return ci;
 }
 
 const ClassInfo& Workbook::info() const {
-    using W = Workbook;
     static const ClassInfo ci{
         "Workbook",
-        {member<W>("Name", kGet, [](W& o, Call&) { return Value::str(o.doc().name); }),
-         member<W>("FullName", kGet, [](W& o, Call&) { return Value::str(o.doc().path.empty() ? o.doc().name : o.doc().path); }),
-         member<W>("CustomDocumentProperties", kGet | kMethod,
-                   [](W& o, Call& c) -> Value {
-                       auto p = std::make_shared<PropertiesObject>(o.host, o.docPtr());
-                       return c.has(0) ? collectionItem(*p, c) : Value::object(p);
-                   },
-                   {"Index"}),
-         member<W>("Sheets", kGet | kMethod,
-                   [](W& o, Call& c) -> Value {
-                       auto s = std::make_shared<Sheets>(o.host, o.docPtr());
-                       return c.has(0) ? collectionItem(*s, c) : Value::object(s);
-                   },
-                   {"Index"}),
-         member<W>("Worksheets", kGet | kMethod,
-                   [](W& o, Call& c) -> Value {
-                       auto s = std::make_shared<Sheets>(o.host, o.docPtr());
-                       return c.has(0) ? collectionItem(*s, c) : Value::object(s);
-                   },
-                   {"Index"}),
-         member<W>("Activate", kMethod, [](W& o, Call&) { o.host.activate(o.docPtr()); return Value{}; }),
-         member<W>("Saved", kGet | kPut,
-                   [](W& o, Call& c) {
-                       if (!c.isPut()) return Value::boolean(o.doc().saved);
-                       o.doc().saved = c.putBool();
-                       return Value{};
-                   }),
-         member<W>("SaveAs", kMethod, [](W& o, Call& c) { o.host.saveDocument(o.doc(), c.strArg(0)); return Value{}; },
-                   {"Filename"}),
-         member<W>("Save", kMethod,
-                   [](W& o, Call&) {
-                       Document& d = o.doc();
-                       o.host.saveDocument(d, d.path.empty() ? d.name : d.path);
-                       return Value{};
-                   }),
-         member<W>("Close", kMethod, [](W& o, Call&) { o.host.closeDocument(o.docPtr()); return Value{}; },
-                   {"SaveChanges", "Filename"})},
+        {docName(),
+         docFullName(),
+         docCollection<PropertiesObject>("CustomDocumentProperties"),
+         docCollection<Sheets>("Sheets"),
+         docCollection<Sheets>("Worksheets"),
+         docActivate(),
+         docSaved(false),
+         docSaveAs({"Filename"}),
+         docSave(),
+         docClose({"SaveChanges", "Filename"})},
         "Name"};
     return ci;
 }
@@ -325,18 +229,10 @@ const ClassInfo& Sheets::info() const {
         {member<S>("Count", kGet, [](S& o, Call&) { return Value::integer(static_cast<int32_t>(o.doc().surfaces.size())); }),
          member<S>("Item", kGet | kMethod,
                    [](S& o, Call& c) {
-                       const Value& ix = c.arg(0);
                        if (!c.has(0)) failPlain(hr::kParamNotOptional);
-                       auto& v = o.doc().surfaces;
-                       if (ix.kind == Value::Kind::String) {
-                           for (size_t k = 0; k < v.size(); ++k)
-                               if (iequals(v[k].name, ix.s)) return sheetValue(o.host, o.docPtr(), static_cast<int>(k));
-                           fail(hr::appError(9), "Subscript out of range");
-                       }
-                       int32_t k;
-                       if (!ix.toInt(k)) failPlain(hr::kTypeMismatch);
-                       if (k < 1 || k > static_cast<int32_t>(v.size())) fail(hr::appError(9), "Subscript out of range");
-                       return sheetValue(o.host, o.docPtr(), k - 1);
+                       int k = itemPosition(c.arg(0), o.doc().surfaces, ByName{});
+                       if (k < 0) failSubscript();
+                       return sheetValue(o.host, o.docPtr(), k);
                    },
                    {"Index"})},
         "Item",
@@ -351,10 +247,9 @@ const ClassInfo& Worksheet::info() const {
         {member<S>("Name", kGet, [](S& o, Call&) { return Value::str(o.sheet().name); }),
          member<S>("Index", kGet, [](S& o, Call&) { o.sheet(); return Value::integer(o.index + 1); }),
          member<S>("Shapes", kGet | kMethod,
-                   [](S& o, Call& c) -> Value {
+                   [](S& o, Call& c) {
                        o.sheet();
-                       auto s = std::make_shared<ShapesObject>(o.host, o.docPtr(), o.index);
-                       return c.has(0) ? shapeValue(o.host, o.docPtr(), itemOf(s->list(), c.arg(0))) : Value::object(s);
+                       return shapesOrItem(o, o.index, c);
                    },
                    {"Index"}),
          member<S>("ProtectContents", kGet, [](S& o, Call&) { return Value::boolean(o.sheet().protectContents); }),
@@ -465,6 +360,23 @@ const ClassInfo& Cells::info() const {
 
 // ---- Window ---------------------------------------------------------------------------
 
+// The pane's width or height in points.
+double clientPoints(ExcelWindow& o, bool height) {
+    int w, h;
+    o.host.env.clientSize(o.doc(), w, h);
+    return (height ? h : w) * 0.75;
+}
+
+// A sheet position (points from A1) on the screen as drawn, along x or y.
+int32_t toScreen(ExcelWindow& o, double p, bool y) {
+    ExcelLayout l = layoutOf(o.host, o.doc());
+    int ox = 0, oy = 0;
+    o.host.env.clientOrigin(o.doc(), ox, oy);
+    double cx, cy;
+    l.toClient(y ? 0 : p, y ? p : 0, cx, cy);
+    return y ? oy + static_cast<int32_t>(std::lround(cy)) : ox + static_cast<int32_t>(std::lround(cx));
+}
+
 const ClassInfo& ExcelWindow::info() const {
     using W = ExcelWindow;
     static const ClassInfo ci{
@@ -492,39 +404,13 @@ const ClassInfo& ExcelWindow::info() const {
                        o.host.notify(o.doc());
                        return Value{};
                    }),
-         member<W>("Width", kGet,
-                   [](W& o, Call&) {
-                       int w, h;
-                       o.host.env.clientSize(o.doc(), w, h);
-                       return Value::real(w * 0.75);
-                   }),
-         member<W>("Height", kGet,
-                   [](W& o, Call&) {
-                       int w, h;
-                       o.host.env.clientSize(o.doc(), w, h);
-                       return Value::real(h * 0.75);
-                   }),
-         member<W>("PointsToScreenPixelsX", kMethod,
-                   [](W& o, Call& c) {
-                       ExcelLayout l = layoutOf(o.host, o.doc());
-                       int ox = 0, oy = 0;
-                       o.host.env.clientOrigin(o.doc(), ox, oy);
-                       double cx, cy;
-                       l.toClient(c.doubleArg(0), 0, cx, cy);
-                       return Value::integer(ox + static_cast<int32_t>(std::lround(cx)));
-                   },
+         member<W>("Width", kGet, [](W& o, Call&) { return Value::real(clientPoints(o, false)); }),
+         member<W>("Height", kGet, [](W& o, Call&) { return Value::real(clientPoints(o, true)); }),
+         member<W>("PointsToScreenPixelsX", kMethod, [](W& o, Call& c) { return Value::integer(toScreen(o, c.doubleArg(0), false)); },
                    {"Points"}, 9),
-         member<W>("PointsToScreenPixelsY", kMethod,
-                   [](W& o, Call& c) {
-                       ExcelLayout l = layoutOf(o.host, o.doc());
-                       int ox = 0, oy = 0;
-                       o.host.env.clientOrigin(o.doc(), ox, oy);
-                       double cx, cy;
-                       l.toClient(0, c.doubleArg(0), cx, cy);
-                       return Value::integer(oy + static_cast<int32_t>(std::lround(cy)));
-                   },
+         member<W>("PointsToScreenPixelsY", kMethod, [](W& o, Call& c) { return Value::integer(toScreen(o, c.doubleArg(0), true)); },
                    {"Points"}, 9),
-         member<W>("Activate", kMethod, [](W& o, Call&) { o.host.activate(o.docPtr()); return Value{}; }),
+         docActivate(),
          member<W>("Caption", kGet, [](W& o, Call&) { return Value::str(o.doc().name); })},
         "Caption"};
     return ci;

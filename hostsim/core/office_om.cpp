@@ -26,15 +26,155 @@ Value shapeValue(Host& h, const std::shared_ptr<Document>& d, const ShapePtr& s)
 }
 
 ShapePtr itemOf(std::vector<ShapePtr>& list, const Value& index) {
-    if (index.kind == Value::Kind::String) {
-        for (auto& s : list)
-            if (iequals(s->name, index.s)) return s;
-        failNoMember();
-    }
-    int32_t k;
-    if (!index.toInt(k)) failPlain(hr::kTypeMismatch);
-    if (k < 1 || k > static_cast<int32_t>(list.size())) failNoMember();
-    return list[static_cast<size_t>(k - 1)];
+    int k = itemPosition(index, list, ByName{});
+    if (k < 0) failNoMember();
+    return list[static_cast<size_t>(k)];
+}
+
+Value shapesOrItem(DocObject& o, int surface, Call& c) {
+    auto s = std::make_shared<ShapesObject>(o.host, o.docPtr(), surface);
+    if (!c.has(0)) return Value::object(s);
+    return shapeValue(o.host, o.docPtr(), itemOf(s->list(), c.arg(0)));
+}
+
+Value collectionItem(Object& coll, Call& c) {
+    Call ic;
+    ic.kind = kGet;
+    ic.args = c.args;
+    return coll.session().invokeByName(coll, "Item", ic);
+}
+
+Value collectionOrItem(const ObjectPtr& coll, Call& c) {
+    return c.has(0) ? collectionItem(*coll, c) : Value::object(coll);
+}
+
+// ---- Application ------------------------------------------------------------------------
+
+Member appName() {
+    return member<HostObject>("Name", kGet, [](HostObject& o, Call&) { return Value::str(o.host.session.appName); });
+}
+
+Member appVersion() {
+    return member<HostObject>("Version", kGet,
+                              [](HostObject& o, Call&) { return Value::str(o.host.session.versionText()); });
+}
+
+Member appScreenUpdating() {
+    return member<HostObject>("ScreenUpdating", kGet | kPut, [](HostObject& o, Call& c) {
+        if (!c.isPut()) return Value::boolean(o.host.screenUpdating);
+        bool v = c.putBool(), was = o.host.screenUpdating;
+        o.host.screenUpdating = v;
+        if (v != was) o.host.env.screenUpdatingChanged(v);
+        return Value{};
+    });
+}
+
+static Value msoBool(bool b) { return Value::integer(b ? -1 : 0); }
+static Value triStateOr(bool triState, bool v) { return triState ? msoBool(v) : Value::boolean(v); }
+
+Member appVisible(bool triState) {
+    return member<HostObject>("Visible", kGet | kPut, [triState](HostObject& o, Call& c) {
+        if (!c.isPut()) return triStateOr(triState, o.host.visible);
+        o.host.visible = c.putBool();
+        o.host.env.visibilityChanged(o.host.visible);
+        return Value{};
+    });
+}
+
+Member appQuit(std::vector<std::string> params) {
+    return member<HostObject>("Quit", kMethod, [](HostObject& o, Call&) { o.host.env.quit(); return Value{}; },
+                              std::move(params));
+}
+
+Member appRect(std::string name, int part, bool single) {
+    return member<HostObject>(std::move(name), kGet | kPut, [part, single](HostObject& o, Call& c) {
+        double r[4];
+        if (c.isPut()) return Value{};  // moving the window is not simulated
+        if (!o.host.env.appRect(r[0], r[1], r[2], r[3])) fail(hr::kFail, "Unspecified error");
+        return Value::real(r[part], single);
+    });
+}
+
+// ---- Documents and a document -------------------------------------------------------------
+
+std::vector<Value> DocumentList::items() {
+    std::vector<Value> r;
+    for (auto& d : host.documents) r.push_back(document(d));
+    return r;
+}
+
+Member documentsCount() {
+    return member<DocumentList>("Count", kGet, [](DocumentList& o, Call&) {
+        return Value::integer(static_cast<int32_t>(o.host.documents.size()));
+    });
+}
+
+Member documentsItem(bool byPath, void (*notFound)()) {
+    return member<DocumentList>(
+        "Item", kGet | kMethod,
+        [byPath, notFound](DocumentList& o, Call& c) {
+            if (!c.has(0)) failPlain(hr::kParamNotOptional);
+            auto& v = o.host.documents;
+            int k = itemPosition(c.arg(0), v, [byPath](const std::shared_ptr<Document>& d, const std::string& n) {
+                return iequals(d->name, n) || (byPath && iequals(d->path, n));
+            });
+            if (k < 0) notFound();
+            return o.document(v[static_cast<size_t>(k)]);
+        },
+        {"Index"});
+}
+
+Member documentsAdd(std::vector<std::string> params) {
+    return member<DocumentList>(
+        "Add", kMethod, [](DocumentList& o, Call&) { return o.document(o.host.newDocument()); }, std::move(params));
+}
+
+Member documentsOpen(std::vector<std::string> params) {
+    return member<DocumentList>(
+        "Open", kMethod, [](DocumentList& o, Call& c) { return o.document(o.host.openDocument(c.strArg(0))); },
+        std::move(params));
+}
+
+Member docName() {
+    return member<DocObject>("Name", kGet, [](DocObject& o, Call&) { return Value::str(o.doc().name); });
+}
+
+Member docFullName() {
+    return member<DocObject>("FullName", kGet, [](DocObject& o, Call&) {
+        return Value::str(o.doc().path.empty() ? o.doc().name : o.doc().path);
+    });
+}
+
+Member docActivate() {
+    return member<DocObject>("Activate", kMethod, [](DocObject& o, Call&) { o.host.activate(o.docPtr()); return Value{}; });
+}
+
+Member docSaved(bool triState) {
+    return member<DocObject>("Saved", kGet | kPut, [triState](DocObject& o, Call& c) {
+        if (!c.isPut()) return triStateOr(triState, o.doc().saved);
+        o.doc().saved = c.putBool();
+        return Value{};
+    });
+}
+
+Member docSave() {
+    return member<DocObject>("Save", kMethod, [](DocObject& o, Call&) {
+        Document& d = o.doc();
+        o.host.saveDocument(d, d.path.empty() ? d.name : d.path);
+        return Value{};
+    });
+}
+
+Member docSaveAs(std::vector<std::string> params) {
+    return member<DocObject>(
+        "SaveAs", kMethod, [](DocObject& o, Call& c) { o.host.saveDocument(o.doc(), c.strArg(0)); return Value{}; },
+        std::move(params));
+}
+
+Member docClose(std::vector<std::string> params) {
+    return member<DocObject>(
+        "Close", kMethod, [](DocObject& o, Call&) { o.host.closeDocument(o.docPtr()); return Value{}; },
+        std::move(params));
 }
 
 std::vector<int> rangeIds(Document&, std::vector<ShapePtr>& list, const Value& index) {
@@ -68,8 +208,6 @@ ShapePtr ShapeObject::shape() const {
     if (!s) failDeleted();
     return s;
 }
-
-static Value msoBool(bool b) { return Value::integer(b ? -1 : 0); }
 
 static void changed(DocObject& o, const char* undoLabel) {
     if (undoLabel) o.doc().pushUndo(undoLabel);
@@ -661,18 +799,11 @@ const ClassInfo& CommandBarsObject::info() const {
         {member<B>("Count", kGet, [](B& o, Call&) { return Value::integer(static_cast<int32_t>(o.host.commandBars.size())); }),
          member<B>("Item", kGet | kMethod,
                    [](B& o, Call& c) {
-                       const Value& ix = c.arg(0);
                        if (!c.has(0)) failPlain(hr::kParamNotOptional);
                        auto& bars = o.host.commandBars;
-                       if (ix.kind == Value::Kind::String) {
-                           for (auto& b : bars)
-                               if (iequals(b.name, ix.s)) return Value::object(std::make_shared<CommandBarObject>(o.host, b.name));
-                           fail(hr::kInvalidArg, "Invalid procedure call or argument");
-                       }
-                       int32_t k;
-                       if (!ix.toInt(k)) failPlain(hr::kTypeMismatch);
-                       if (k < 1 || k > static_cast<int32_t>(bars.size())) fail(hr::kInvalidArg, "Invalid procedure call or argument");
-                       return Value::object(std::make_shared<CommandBarObject>(o.host, bars[static_cast<size_t>(k - 1)].name));
+                       int k = itemPosition(c.arg(0), bars, ByName{});
+                       if (k < 0) fail(hr::kInvalidArg, "Invalid procedure call or argument");
+                       return Value::object(std::make_shared<CommandBarObject>(o.host, bars[static_cast<size_t>(k)].name));
                    },
                    {"Index"}),
          member<B>("Add", kMethod,
@@ -785,18 +916,11 @@ const ClassInfo& AddInsObject::info() const {
         {member<A>("Count", kGet, [](A& o, Call&) { return Value::integer(static_cast<int32_t>(o.host.addIns.size())); }),
          member<A>("Item", kGet | kMethod,
                    [](A& o, Call& c) {
-                       const Value& ix = c.arg(0);
                        if (!c.has(0)) failPlain(hr::kParamNotOptional);
                        auto& v = o.host.addIns;
-                       if (ix.kind == Value::Kind::String) {
-                           for (auto& a : v)
-                               if (iequals(a.name, ix.s)) return Value::object(std::make_shared<AddInObject>(o.host, a.name));
-                           failNoMember();
-                       }
-                       int32_t k;
-                       if (!ix.toInt(k)) failPlain(hr::kTypeMismatch);
-                       if (k < 1 || k > static_cast<int32_t>(v.size())) failNoMember();
-                       return Value::object(std::make_shared<AddInObject>(o.host, v[static_cast<size_t>(k - 1)].name));
+                       int k = itemPosition(c.arg(0), v, ByName{});
+                       if (k < 0) failNoMember();
+                       return Value::object(std::make_shared<AddInObject>(o.host, v[static_cast<size_t>(k)].name));
                    },
                    {"Index"}),
          member<A>("Add", kMethod,

@@ -23,6 +23,42 @@ Member member(std::string name, int kinds, std::function<Value(T&, Call&)> f,
 [[noreturn]] void failDeleted();
 [[noreturn]] void failBadValue();
 
+// An object of the application as a whole.
+class HostObject : public Object {
+public:
+    explicit HostObject(Host& h) : Object(h.session), host(h) {}
+    Host& host;
+};
+
+// Item's argument (a name, matched by named(item, name), or a 1-based index) as a position in
+// list; -1 when no item has it. An argument of another type fails.
+template <class List, class Named>
+int itemPosition(const Value& index, const List& list, Named named) {
+    if (index.kind == Value::Kind::String) {
+        for (size_t k = 0; k < list.size(); ++k)
+            if (named(list[k], index.s)) return static_cast<int>(k);
+        return -1;
+    }
+    int32_t k;
+    if (!index.toInt(k)) failPlain(hr::kTypeMismatch);
+    return k >= 1 && k <= static_cast<int32_t>(list.size()) ? k - 1 : -1;
+}
+// Matches an item (or a pointer to one) by its name, case-insensitively.
+struct ByName {
+    template <class T>
+    bool operator()(const T& item, const std::string& name) const {
+        if constexpr (requires { item->name; })
+            return iequals(item->name, name);
+        else
+            return iequals(item.name, name);
+    }
+};
+
+// Item of a collection object, reached through the collection's own member table.
+Value collectionItem(Object& coll, Call& c);
+// A collection property with an optional Index: the collection, or its Item.
+Value collectionOrItem(const ObjectPtr& coll, Call& c);
+
 class DocObject : public Object {
 public:
     DocObject(Host& h, std::shared_ptr<Document> d) : Object(h.session), host(h), doc_(d) {}
@@ -33,6 +69,69 @@ public:
 private:
     std::weak_ptr<Document> doc_;
 };
+
+// The object of class T on o's document.
+template <class T>
+Value docObj(DocObject& o) {
+    return Value::object(std::make_shared<T>(o.host, o.docPtr()));
+}
+
+// A host's layout of a document in its pane as the pane is now.
+template <class Layout>
+Layout paneLayout(Host& h, Document& d) {
+    int w, hgt;
+    h.env.clientSize(d, w, hgt);
+    return Layout::of(d, w, hgt);
+}
+
+// The open documents as a host's collection of its document class (Documents, Workbooks,
+// Presentations); document() makes that class's object.
+class DocumentList : public HostObject {
+public:
+    using HostObject::HostObject;
+    std::vector<Value> items() override;
+    virtual Value document(const std::shared_ptr<Document>& d) = 0;
+};
+
+// Members that the hosts' classes share, named and answered as each host does.
+// Application (a HostObject):
+Member appName();
+Member appVersion();
+Member appScreenUpdating();
+Member appVisible(bool triState);  // Boolean, or PowerPoint's msoTrue (-1) / msoFalse
+Member appQuit(std::vector<std::string> params = {});
+// Left, Top, Width, Height (part 0..3): the frame in points, Single or Double; a put is ignored.
+Member appRect(std::string name, int part, bool single);
+// A collection of the application (CommandBars, AddIns, ...) of class T(host), with optional Index.
+template <class T>
+Member appCollection(std::string name) {
+    return member<HostObject>(
+        std::move(name), kGet | kMethod,
+        [](HostObject& o, Call& c) { return collectionOrItem(std::make_shared<T>(o.host), c); }, {"Index"});
+}
+// A DocumentList:
+Member documentsCount();
+Member documentsItem(bool byPath, void (*notFound)());  // a name (or the path) or an index
+Member documentsAdd(std::vector<std::string> params);
+Member documentsOpen(std::vector<std::string> params);
+// A document (a DocObject of the document's own class):
+Member docName();
+Member docFullName();
+Member docActivate();
+Member docSaved(bool triState);
+Member docSave();
+Member docSaveAs(std::vector<std::string> params);
+Member docClose(std::vector<std::string> params = {});
+// A collection of the document of class T(host, document), with optional Index.
+template <class T>
+Member docCollection(std::string name) {
+    return member<DocObject>(
+        std::move(name), kGet | kMethod,
+        [](DocObject& o, Call& c) { return collectionOrItem(std::make_shared<T>(o.host, o.docPtr()), c); },
+        {"Index"});
+}
+// Shapes of one surface, or with an argument the shape it names.
+Value shapesOrItem(DocObject& o, int surface, Call& c);
 
 // A shape, found again by its id at every call (so undo brings its objects back).
 class ShapeObject : public DocObject {
@@ -115,20 +214,18 @@ public:
     std::string name;
 };
 
-class CommandBarsObject : public Object {
+class CommandBarsObject : public HostObject {
 public:
-    explicit CommandBarsObject(Host& h) : Object(h.session), host(h) {}
+    using HostObject::HostObject;
     const ClassInfo& info() const override;
     std::vector<Value> items() override;
-    Host& host;
 };
 
-class CommandBarObject : public Object {
+class CommandBarObject : public HostObject {
 public:
-    CommandBarObject(Host& h, std::string name) : Object(h.session), host(h), name(std::move(name)) {}
+    CommandBarObject(Host& h, std::string name) : HostObject(h), name(std::move(name)) {}
     const ClassInfo& info() const override;
     CommandBarEntry& bar() const;
-    Host& host;
     std::string name;
 };
 
@@ -145,20 +242,18 @@ public:
     int index;
 };
 
-class AddInsObject : public Object {
+class AddInsObject : public HostObject {
 public:
-    explicit AddInsObject(Host& h) : Object(h.session), host(h) {}
+    using HostObject::HostObject;
     const ClassInfo& info() const override;
     std::vector<Value> items() override;
-    Host& host;
 };
 
-class AddInObject : public Object {
+class AddInObject : public HostObject {
 public:
-    AddInObject(Host& h, std::string name) : Object(h.session), host(h), name(std::move(name)) {}
+    AddInObject(Host& h, std::string name) : HostObject(h), name(std::move(name)) {}
     const ClassInfo& info() const override;
     AddInEntry& entry() const;
-    Host& host;
     std::string name;
 };
 

@@ -10,34 +10,21 @@ namespace scriv::hostsim {
 
 namespace {
 
-SlideLayout layoutOf(Host& h, Document& d) {
-    int w, hgt;
-    h.env.clientSize(d, w, hgt);
-    return SlideLayout::of(d, w, hgt);
-}
-
-Value collectionItem(Object& coll, Call& c) {
-    Call ic;
-    ic.kind = kGet;
-    ic.args = c.args;
-    return coll.session().invokeByName(coll, "Item", ic);
-}
+SlideLayout layoutOf(Host& h, Document& d) { return paneLayout<SlideLayout>(h, d); }
 
 [[noreturn]] void failNoPresentation() {
     fail(hr::kFail, "Application (unknown member) : Invalid request.  There is no active presentation.");
 }
 
-struct PPApp : Object {
-    explicit PPApp(Host& h) : Object(h.session), host(h) {}
+struct PPApp : HostObject {
+    using HostObject::HostObject;
     const ClassInfo& info() const override;
-    Host& host;
 };
 
-struct Presentations : Object {
-    explicit Presentations(Host& h) : Object(h.session), host(h) {}
+struct Presentations : DocumentList {
+    using DocumentList::DocumentList;
     const ClassInfo& info() const override;
-    std::vector<Value> items() override;
-    Host& host;
+    Value document(const std::shared_ptr<Document>& d) override;
 };
 
 struct Presentation : DocObject {
@@ -91,16 +78,10 @@ struct SlideShowSettings : DocObject {
     const ClassInfo& info() const override;
 };
 
-struct SlideShowWindows : Object {
-    explicit SlideShowWindows(Host& h) : Object(h.session), host(h) {}
+struct SlideShowWindows : HostObject {
+    using HostObject::HostObject;
     const ClassInfo& info() const override;
-    Host& host;
 };
-
-template <class T>
-Value docObj(DocObject& o) {
-    return Value::object(std::make_shared<T>(o.host, o.docPtr()));
-}
 
 Value slideValue(Host& h, const std::shared_ptr<Document>& d, int index) {
     return Value::object(std::make_shared<Slide>(h, d, index));
@@ -115,13 +96,6 @@ int paneViewType(Host& h, int pane) {
     }
 }
 
-Value appRect(Host& h, Call& c, int part) {
-    double r[4];
-    if (c.isPut()) return {};
-    if (!h.env.appRect(r[0], r[1], r[2], r[3])) fail(hr::kFail, "Unspecified error");
-    return Value::real(r[part], true);
-}
-
 void goToSlide(Host& h, Document& d, int index) {
     if (index < 1 || index > static_cast<int>(d.surfaces.size())) failBadValue();
     d.activeSurface = index - 1;
@@ -133,14 +107,9 @@ const ClassInfo& PPApp::info() const {
     using A = PPApp;
     static const ClassInfo ci{
         "Application",
-        {member<A>("Name", kGet, [](A& o, Call&) { return Value::str(o.host.session.appName); }),
-         member<A>("Version", kGet, [](A& o, Call&) { return Value::str(o.host.session.versionText()); }),
-         member<A>("Presentations", kGet | kMethod,
-                   [](A& o, Call& c) -> Value {
-                       auto p = std::make_shared<Presentations>(o.host);
-                       return c.has(0) ? collectionItem(*p, c) : Value::object(p);
-                   },
-                   {"Index"}),
+        {appName(),
+         appVersion(),
+         appCollection<Presentations>("Presentations"),
          member<A>("ActivePresentation", kGet,
                    [](A& o, Call&) {
                        if (!o.host.active) failNoPresentation();
@@ -152,66 +121,29 @@ const ClassInfo& PPApp::info() const {
                        return Value::object(std::make_shared<PPWindow>(o.host, o.host.active));
                    }),
          member<A>("SlideShowWindows", kGet, [](A& o, Call&) { return Value::object(std::make_shared<SlideShowWindows>(o.host)); }),
-         member<A>("CommandBars", kGet | kMethod,
-                   [](A& o, Call& c) -> Value {
-                       auto b = std::make_shared<CommandBarsObject>(o.host);
-                       return c.has(0) ? collectionItem(*b, c) : Value::object(b);
-                   },
-                   {"Index"}),
-         member<A>("AddIns", kGet | kMethod,
-                   [](A& o, Call& c) -> Value {
-                       auto a = std::make_shared<AddInsObject>(o.host);
-                       return c.has(0) ? collectionItem(*a, c) : Value::object(a);
-                   },
-                   {"Index"}),
-         member<A>("Left", kGet | kPut, [](A& o, Call& c) { return appRect(o.host, c, 0); }),
-         member<A>("Top", kGet | kPut, [](A& o, Call& c) { return appRect(o.host, c, 1); }),
-         member<A>("Width", kGet | kPut, [](A& o, Call& c) { return appRect(o.host, c, 2); }),
-         member<A>("Height", kGet | kPut, [](A& o, Call& c) { return appRect(o.host, c, 3); }),
-         member<A>("Visible", kGet | kPut,
-                   [](A& o, Call& c) {
-                       if (!c.isPut()) return Value::integer(o.host.visible ? -1 : 0);
-                       o.host.visible = c.putBool();
-                       o.host.env.visibilityChanged(o.host.visible);
-                       return Value{};
-                   }),
-         member<A>("Quit", kMethod, [](A& o, Call&) { o.host.env.quit(); return Value{}; })},
+         appCollection<CommandBarsObject>("CommandBars"),
+         appCollection<AddInsObject>("AddIns"),
+         appRect("Left", 0, true),
+         appRect("Top", 1, true),
+         appRect("Width", 2, true),
+         appRect("Height", 3, true),
+         appVisible(true),
+         appQuit()},
         "Name"};
     return ci;
 }
 
-std::vector<Value> Presentations::items() {
-    std::vector<Value> r;
-    for (auto& d : host.documents) r.push_back(Value::object(std::make_shared<Presentation>(host, d)));
-    return r;
+Value Presentations::document(const std::shared_ptr<Document>& d) {
+    return Value::object(std::make_shared<Presentation>(host, d));
 }
 
 const ClassInfo& Presentations::info() const {
-    using P = Presentations;
     static const ClassInfo ci{
         "Presentations",
-        {member<P>("Count", kGet, [](P& o, Call&) { return Value::integer(static_cast<int32_t>(o.host.documents.size())); }),
-         member<P>("Item", kGet | kMethod,
-                   [](P& o, Call& c) {
-                       const Value& ix = c.arg(0);
-                       if (!c.has(0)) failPlain(hr::kParamNotOptional);
-                       auto& v = o.host.documents;
-                       if (ix.kind == Value::Kind::String) {
-                           for (auto& d : v)
-                               if (iequals(d->name, ix.s)) return Value::object(std::make_shared<Presentation>(o.host, d));
-                           failBadValue();
-                       }
-                       int32_t k;
-                       if (!ix.toInt(k)) failPlain(hr::kTypeMismatch);
-                       if (k < 1 || k > static_cast<int32_t>(v.size())) failBadValue();
-                       return Value::object(std::make_shared<Presentation>(o.host, v[static_cast<size_t>(k - 1)]));
-                   },
-                   {"Index"}),
-         member<P>("Add", kMethod, [](P& o, Call&) { return Value::object(std::make_shared<Presentation>(o.host, o.host.newDocument())); },
-                   {"WithWindow"}),
-         member<P>("Open", kMethod,
-                   [](P& o, Call& c) { return Value::object(std::make_shared<Presentation>(o.host, o.host.openDocument(c.strArg(0)))); },
-                   {"FileName"})},
+        {documentsCount(),
+         documentsItem(false, failBadValue),
+         documentsAdd({"WithWindow"}),
+         documentsOpen({"FileName"})},
         "Item",
         true};
     return ci;
@@ -221,37 +153,16 @@ const ClassInfo& Presentation::info() const {
     using P = Presentation;
     static const ClassInfo ci{
         "Presentation",
-        {member<P>("Name", kGet, [](P& o, Call&) { return Value::str(o.doc().name); }),
-         member<P>("FullName", kGet, [](P& o, Call&) { return Value::str(o.doc().path.empty() ? o.doc().name : o.doc().path); }),
-         member<P>("Slides", kGet | kMethod,
-                   [](P& o, Call& c) -> Value {
-                       auto s = std::make_shared<Slides>(o.host, o.docPtr());
-                       return c.has(0) ? collectionItem(*s, c) : Value::object(s);
-                   },
-                   {"Index"}),
-         member<P>("CustomDocumentProperties", kGet | kMethod,
-                   [](P& o, Call& c) -> Value {
-                       auto p = std::make_shared<PropertiesObject>(o.host, o.docPtr());
-                       return c.has(0) ? collectionItem(*p, c) : Value::object(p);
-                   },
-                   {"Index"}),
+        {docName(),
+         docFullName(),
+         docCollection<Slides>("Slides"),
+         docCollection<PropertiesObject>("CustomDocumentProperties"),
          member<P>("PageSetup", kGet, [](P& o, Call&) { return docObj<PPPageSetup>(o); }),
          member<P>("SlideShowSettings", kGet, [](P& o, Call&) { return docObj<SlideShowSettings>(o); }),
-         member<P>("Saved", kGet | kPut,
-                   [](P& o, Call& c) {
-                       if (!c.isPut()) return Value::integer(o.doc().saved ? -1 : 0);
-                       o.doc().saved = c.putBool();
-                       return Value{};
-                   }),
-         member<P>("SaveAs", kMethod, [](P& o, Call& c) { o.host.saveDocument(o.doc(), c.strArg(0)); return Value{}; },
-                   {"FileName"}),
-         member<P>("Save", kMethod,
-                   [](P& o, Call&) {
-                       Document& d = o.doc();
-                       o.host.saveDocument(d, d.path.empty() ? d.name : d.path);
-                       return Value{};
-                   }),
-         member<P>("Close", kMethod, [](P& o, Call&) { o.host.closeDocument(o.docPtr()); return Value{}; })},
+         docSaved(true),
+         docSaveAs({"FileName"}),
+         docSave(),
+         docClose()},
         "Name"};
     return ci;
 }
@@ -296,10 +207,9 @@ const ClassInfo& Slide::info() const {
         {member<S>("Name", kGet, [](S& o, Call&) { o.check(); return Value::str(o.doc().surfaces[static_cast<size_t>(o.index)].name); }),
          member<S>("SlideIndex", kGet, [](S& o, Call&) { o.check(); return Value::integer(o.index + 1); }),
          member<S>("Shapes", kGet | kMethod,
-                   [](S& o, Call& c) -> Value {
+                   [](S& o, Call& c) {
                        o.check();
-                       auto s = std::make_shared<ShapesObject>(o.host, o.docPtr(), o.index);
-                       return c.has(0) ? shapeValue(o.host, o.docPtr(), itemOf(s->list(), c.arg(0))) : Value::object(s);
+                       return shapesOrItem(o, o.index, c);
                    },
                    {"Index"}),
          member<S>("Delete", kMethod,
@@ -340,19 +250,14 @@ const ClassInfo& PPWindow::info() const {
                        return Value{};
                    }),
          member<W>("View", kGet, [](W& o, Call&) { return docObj<PPView>(o); }),
-         member<W>("Panes", kGet | kMethod,
-                   [](W& o, Call& c) -> Value {
-                       auto p = std::make_shared<Panes>(o.host, o.docPtr());
-                       return c.has(0) ? collectionItem(*p, c) : Value::object(p);
-                   },
-                   {"Index"}),
+         docCollection<Panes>("Panes"),
          member<W>("ActivePane", kGet,
                    [](W& o, Call&) {
                        Document& d = o.doc();
                        return Value::object(std::make_shared<Pane>(o.host, o.docPtr(), d.view.type == 9 ? d.view.activePane : 1));
                    }),
          member<W>("Presentation", kGet, [](W& o, Call&) { return docObj<Presentation>(o); }),
-         member<W>("Activate", kMethod, [](W& o, Call&) { o.host.activate(o.docPtr()); return Value{}; }),
+         docActivate(),
          member<W>("Caption", kGet, [](W& o, Call&) { return Value::str(o.doc().name); }),
          member<W>("PointsToScreenPixelsX", kMethod, [](W& o, Call& c) { return Value::integer(toScreen(o, c.doubleArg(0), false)); },
                    {"Points"}, 9),

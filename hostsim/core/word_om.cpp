@@ -10,11 +10,7 @@ namespace scriv::hostsim {
 
 namespace {
 
-WordLayout layoutOf(Host& h, Document& d) {
-    int w, hgt;
-    h.env.clientSize(d, w, hgt);
-    return WordLayout::of(d, w, hgt);
-}
+WordLayout layoutOf(Host& h, Document& d) { return paneLayout<WordLayout>(h, d); }
 
 }  // namespace
 
@@ -27,17 +23,15 @@ int wordSelectionPage(Host& h, Document& d) {
 
 namespace {
 
-struct AppObject : Object {
-    explicit AppObject(Host& h) : Object(h.session), host(h) {}
+struct AppObject : HostObject {
+    using HostObject::HostObject;
     const ClassInfo& info() const override;
-    Host& host;
 };
 
-struct DocumentsObject : Object {
-    explicit DocumentsObject(Host& h) : Object(h.session), host(h) {}
+struct DocumentsObject : DocumentList {
+    using DocumentList::DocumentList;
     const ClassInfo& info() const override;
-    std::vector<Value> items() override;
-    Host& host;
+    Value document(const std::shared_ptr<Document>& d) override;
 };
 
 struct DocumentObject : DocObject {
@@ -93,16 +87,10 @@ struct BookmarkObject : DocObject {
     std::string name;
 };
 
-struct TemplateObject : Object {
-    explicit TemplateObject(Host& h) : Object(h.session), host(h) {}
+struct TemplateObject : HostObject {
+    using HostObject::HostObject;
     const ClassInfo& info() const override;
-    Host& host;
 };
-
-template <class T>
-Value docObj(DocObject& o) {
-    return Value::object(std::make_shared<T>(o.host, o.docPtr()));
-}
 
 template <class T>
 Value activeObj(Host& h) {
@@ -113,83 +101,34 @@ Value pointsValue(double v) { return Value::real(v, true); }
 
 // ---- Application ----------------------------------------------------------------------
 
-Value appRectPart(Host& h, Call& c, int part) {
-    double r[4];
-    if (c.isPut()) return {};  // moving the window is not simulated
-    if (!h.env.appRect(r[0], r[1], r[2], r[3])) fail(hr::kFail, "Unspecified error");
-    return pointsValue(r[part]);
-}
-
 const ClassInfo& AppObject::info() const {
     using A = AppObject;
     static const ClassInfo ci{
         "Application",
-        {member<A>("Name", kGet, [](A& o, Call&) { return Value::str(o.host.session.appName); }),
-         member<A>("Version", kGet, [](A& o, Call&) { return Value::str(o.host.session.versionText()); }),
+        {appName(),
+         appVersion(),
          member<A>("Application", kGet, [](A& o, Call&) { return Value::object(o.host.application()); }),
-         member<A>("Documents", kGet | kMethod,
-                   [](A& o, Call& c) -> Value {
-                       auto docs = std::make_shared<DocumentsObject>(o.host);
-                       if (!c.has(0)) return Value::object(docs);
-                       Call ic;
-                       ic.kind = kGet;
-                       ic.args = c.args;
-                       return o.session().invokeByName(*docs, "Item", ic);
-                   },
-                   {"Index"}),
+         appCollection<DocumentsObject>("Documents"),
          member<A>("ActiveDocument", kGet, [](A& o, Call&) { return activeObj<DocumentObject>(o.host); }),
          member<A>("ActiveWindow", kGet, [](A& o, Call&) { return activeObj<WindowObject>(o.host); }),
          member<A>("Selection", kGet, [](A& o, Call&) { return activeObj<SelectionObject>(o.host); }),
-         member<A>("ScreenUpdating", kGet | kPut,
-                   [](A& o, Call& c) {
-                       if (!c.isPut()) return Value::boolean(o.host.screenUpdating);
-                       bool v = c.putBool();
-                       bool was = o.host.screenUpdating;
-                       o.host.screenUpdating = v;
-                       if (v != was) o.host.env.screenUpdatingChanged(v);
-                       return Value{};
-                   }),
+         appScreenUpdating(),
          member<A>("ScreenRefresh", kMethod, [](A& o, Call&) { o.host.env.screenRefresh(); return Value{}; }),
-         member<A>("CommandBars", kGet | kMethod,
-                   [](A& o, Call& c) -> Value {
-                       auto bars = std::make_shared<CommandBarsObject>(o.host);
-                       if (!c.has(0)) return Value::object(bars);
-                       Call ic;
-                       ic.kind = kGet;
-                       ic.args = c.args;
-                       return o.session().invokeByName(*bars, "Item", ic);
-                   },
-                   {"Index"}),
-         member<A>("Left", kGet | kPut, [](A& o, Call& c) { return appRectPart(o.host, c, 0); }),
-         member<A>("Top", kGet | kPut, [](A& o, Call& c) { return appRectPart(o.host, c, 1); }),
-         member<A>("Width", kGet | kPut, [](A& o, Call& c) { return appRectPart(o.host, c, 2); }),
-         member<A>("Height", kGet | kPut, [](A& o, Call& c) { return appRectPart(o.host, c, 3); }),
+         appCollection<CommandBarsObject>("CommandBars"),
+         appRect("Left", 0, true),
+         appRect("Top", 1, true),
+         appRect("Width", 2, true),
+         appRect("Height", 3, true),
          member<A>("StartupPath", kGet | kPut,
                    [](A& o, Call& c) {
                        if (!c.isPut()) return Value::str(o.host.startupPath);
                        o.host.startupPath = c.putStr();
                        return Value{};
                    }),
-         member<A>("AddIns", kGet | kMethod,
-                   [](A& o, Call& c) -> Value {
-                       auto a = std::make_shared<AddInsObject>(o.host);
-                       if (!c.has(0)) return Value::object(a);
-                       Call ic;
-                       ic.kind = kGet;
-                       ic.args = c.args;
-                       return o.session().invokeByName(*a, "Item", ic);
-                   },
-                   {"Index"}),
+         appCollection<AddInsObject>("AddIns"),
          member<A>("NormalTemplate", kGet, [](A& o, Call&) { return Value::object(std::make_shared<TemplateObject>(o.host)); }),
-         member<A>("Visible", kGet | kPut,
-                   [](A& o, Call& c) {
-                       if (!c.isPut()) return Value::boolean(o.host.visible);
-                       o.host.visible = c.putBool();
-                       o.host.env.visibilityChanged(o.host.visible);
-                       return Value{};
-                   }),
-         member<A>("Quit", kMethod, [](A& o, Call&) { o.host.env.quit(); return Value{}; },
-                   {"SaveChanges", "OriginalFormat", "RouteDocument"})},
+         appVisible(false),
+         appQuit({"SaveChanges", "OriginalFormat", "RouteDocument"})},
         "Name"};
     return ci;
 }
@@ -211,42 +150,17 @@ const ClassInfo& TemplateObject::info() const {
 
 // ---- Documents and Document ------------------------------------------------------------
 
-std::vector<Value> DocumentsObject::items() {
-    std::vector<Value> r;
-    for (auto& d : host.documents) r.push_back(Value::object(std::make_shared<DocumentObject>(host, d)));
-    return r;
+Value DocumentsObject::document(const std::shared_ptr<Document>& d) {
+    return Value::object(std::make_shared<DocumentObject>(host, d));
 }
 
 const ClassInfo& DocumentsObject::info() const {
-    using D = DocumentsObject;
     static const ClassInfo ci{
         "Documents",
-        {member<D>("Count", kGet, [](D& o, Call&) { return Value::integer(static_cast<int32_t>(o.host.documents.size())); }),
-         member<D>("Item", kGet | kMethod,
-                   [](D& o, Call& c) {
-                       const Value& ix = c.arg(0);
-                       if (!c.has(0)) failPlain(hr::kParamNotOptional);
-                       auto& v = o.host.documents;
-                       if (ix.kind == Value::Kind::String) {
-                           for (auto& d : v)
-                               if (iequals(d->name, ix.s) || iequals(d->path, ix.s))
-                                   return Value::object(std::make_shared<DocumentObject>(o.host, d));
-                           failNoMember();
-                       }
-                       int32_t k;
-                       if (!ix.toInt(k)) failPlain(hr::kTypeMismatch);
-                       if (k < 1 || k > static_cast<int32_t>(v.size())) failNoMember();
-                       return Value::object(std::make_shared<DocumentObject>(o.host, v[static_cast<size_t>(k - 1)]));
-                   },
-                   {"Index"}),
-         member<D>("Add", kMethod,
-                   [](D& o, Call&) { return Value::object(std::make_shared<DocumentObject>(o.host, o.host.newDocument())); },
-                   {"Template", "NewTemplate", "DocumentType", "Visible"}),
-         member<D>("Open", kMethod,
-                   [](D& o, Call& c) {
-                       return Value::object(std::make_shared<DocumentObject>(o.host, o.host.openDocument(c.strArg(0))));
-                   },
-                   {"FileName", "ConfirmConversions", "ReadOnly", "AddToRecentFiles"})},
+        {documentsCount(),
+         documentsItem(true, failNoMember),
+         documentsAdd({"Template", "NewTemplate", "DocumentType", "Visible"}),
+         documentsOpen({"FileName", "ConfirmConversions", "ReadOnly", "AddToRecentFiles"})},
         "Item",
         true};
     return ci;
@@ -256,26 +170,10 @@ const ClassInfo& DocumentObject::info() const {
     using D = DocumentObject;
     static const ClassInfo ci{
         "Document",
-        {member<D>("Name", kGet, [](D& o, Call&) { return Value::str(o.doc().name); }),
-         member<D>("FullName", kGet,
-                   [](D& o, Call&) { return Value::str(o.doc().path.empty() ? o.doc().name : o.doc().path); }),
-         member<D>("Shapes", kGet | kMethod,
-                   [](D& o, Call& c) -> Value {
-                       auto s = std::make_shared<ShapesObject>(o.host, o.docPtr(), 0);
-                       if (!c.has(0)) return Value::object(s);
-                       return shapeValue(o.host, o.docPtr(), itemOf(s->list(), c.arg(0)));
-                   },
-                   {"Index"}),
-         member<D>("CustomDocumentProperties", kGet | kMethod,
-                   [](D& o, Call& c) -> Value {
-                       auto p = std::make_shared<PropertiesObject>(o.host, o.docPtr());
-                       if (!c.has(0)) return Value::object(p);
-                       Call ic;
-                       ic.kind = kGet;
-                       ic.args = c.args;
-                       return o.session().invokeByName(*p, "Item", ic);
-                   },
-                   {"Index"}),
+        {docName(),
+         docFullName(),
+         member<D>("Shapes", kGet | kMethod, [](D& o, Call& c) { return shapesOrItem(o, 0, c); }, {"Index"}),
+         docCollection<PropertiesObject>("CustomDocumentProperties"),
          member<D>("ProtectionType", kGet, [](D& o, Call&) { return Value::integer(o.doc().protection); }),
          member<D>("Protect", kMethod,
                    [](D& o, Call& c) {
@@ -301,36 +199,13 @@ const ClassInfo& DocumentObject::info() const {
                    },
                    {"Times"}),
          member<D>("UndoClear", kMethod, [](D& o, Call&) { o.doc().clearUndo(); return Value{}; }),
-         member<D>("Bookmarks", kGet | kMethod,
-                   [](D& o, Call& c) -> Value {
-                       auto b = std::make_shared<BookmarksObject>(o.host, o.docPtr());
-                       if (!c.has(0)) return Value::object(b);
-                       Call ic;
-                       ic.kind = kGet;
-                       ic.args = c.args;
-                       return o.session().invokeByName(*b, "Item", ic);
-                   },
-                   {"Index"}),
-         member<D>("Activate", kMethod, [](D& o, Call&) { o.host.activate(o.docPtr()); return Value{}; }),
+         docCollection<BookmarksObject>("Bookmarks"),
+         docActivate(),
          member<D>("ActiveWindow", kGet, [](D& o, Call&) { return docObj<WindowObject>(o); }),
-         member<D>("Saved", kGet | kPut,
-                   [](D& o, Call& c) {
-                       if (!c.isPut()) return Value::boolean(o.doc().saved);
-                       o.doc().saved = c.putBool();
-                       return Value{};
-                   }),
-         member<D>("Save", kMethod,
-                   [](D& o, Call&) {
-                       Document& d = o.doc();
-                       o.host.saveDocument(d, d.path.empty() ? d.name : d.path);
-                       return Value{};
-                   }),
-         member<D>("SaveAs", kMethod,
-                   [](D& o, Call& c) { o.host.saveDocument(o.doc(), c.strArg(0)); return Value{}; },
-                   {"FileName", "FileFormat"}),
-         member<D>("Close", kMethod,
-                   [](D& o, Call&) { o.host.closeDocument(o.docPtr()); return Value{}; },
-                   {"SaveChanges", "OriginalFormat", "RouteDocument"}),
+         docSaved(false),
+         docSave(),
+         docSaveAs({"FileName", "FileFormat"}),
+         docClose({"SaveChanges", "OriginalFormat", "RouteDocument"}),
          member<D>("Range", kGet | kMethod,
                    [](D& o, Call& c) {
                        int32_t s = c.intArg(0, 0), e = c.intArg(1, s);
@@ -414,7 +289,7 @@ const ClassInfo& WindowObject::info() const {
         {member<W>("View", kGet, [](W& o, Call&) { return docObj<ViewObject>(o); }),
          member<W>("Document", kGet, [](W& o, Call&) { return docObj<DocumentObject>(o); }),
          member<W>("Caption", kGet, [](W& o, Call&) { return Value::str(o.doc().name + " - " + o.host.session.appName); }),
-         member<W>("Activate", kMethod, [](W& o, Call&) { o.host.activate(o.docPtr()); return Value{}; }),
+         docActivate(),
          member<W>("GetPoint", kMethod,
                    [](W& o, Call& c) {
                        if (c.args.size() < 5) failPlain(hr::kParamNotOptional);
@@ -595,18 +470,11 @@ const ClassInfo& BookmarksObject::info() const {
         {member<B>("Count", kGet, [](B& o, Call&) { return Value::integer(static_cast<int32_t>(o.doc().bookmarks.size())); }),
          member<B>("Item", kGet | kMethod,
                    [](B& o, Call& c) {
-                       const Value& ix = c.arg(0);
                        if (!c.has(0)) failPlain(hr::kParamNotOptional);
                        auto& v = o.doc().bookmarks;
-                       if (ix.kind == Value::Kind::String) {
-                           for (auto& b : v)
-                               if (iequals(b.name, ix.s)) return Value::object(std::make_shared<BookmarkObject>(o.host, o.docPtr(), b.name));
-                           failNoMember();
-                       }
-                       int32_t k;
-                       if (!ix.toInt(k)) failPlain(hr::kTypeMismatch);
-                       if (k < 1 || k > static_cast<int32_t>(v.size())) failNoMember();
-                       return Value::object(std::make_shared<BookmarkObject>(o.host, o.docPtr(), v[static_cast<size_t>(k - 1)].name));
+                       int k = itemPosition(c.arg(0), v, ByName{});
+                       if (k < 0) failNoMember();
+                       return Value::object(std::make_shared<BookmarkObject>(o.host, o.docPtr(), v[static_cast<size_t>(k)].name));
                    },
                    {"Index"}),
          member<B>("Exists", kMethod,
