@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "scriv/testing/paths.h"
+#include "scriv/testing/process.h"
+#include "scriv/testing/registry.h"
 #include "scriv/testing/window.h"
 
 namespace {
@@ -26,38 +29,10 @@ GUID Guid(const wchar_t* text) {
     return g;
 }
 
-std::wstring DllPath() {
-    wchar_t exe[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring p(exe, n);
-    return p.substr(0, p.find_last_of(L"\\/") + 1) + L"Lexink.dll";
-}
+using scriv::testing::ClassesValue;
+using scriv::testing::Regsvr32;
 
-DWORD Regsvr32(const std::wstring& args) {
-    std::wstring cmd = L"regsvr32.exe /s " + args;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return 0xFFFFFFFF;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 0xFFFFFFFF;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code;
-}
-
-std::optional<std::wstring> ClassesValue(const std::wstring& key, const wchar_t* name = nullptr) {
-    HKEY k;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
-    wchar_t buf[MAX_PATH * 2] = {};
-    DWORD size = sizeof buf - sizeof(wchar_t);
-    LONG rc = RegQueryValueExW(k, name, nullptr, nullptr, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(k);
-    if (rc != ERROR_SUCCESS) return std::wstring();
-    return std::wstring(buf);
-}
+std::wstring DllPath() { return scriv::testing::BesideExe(L"Lexink.dll"); }
 
 bool KeyExists(const std::wstring& key) { return ClassesValue(key).has_value(); }
 

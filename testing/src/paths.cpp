@@ -64,4 +64,11 @@ std::string OutDir() {
     return dir;
 }
 
+std::wstring BesideExe(const std::wstring& file) {
+    wchar_t exe[MAX_PATH];
+    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
+    std::wstring p(exe, n);
+    return p.substr(0, p.find_last_of(L"\\/") + 1) + file;
+}
+
 }  // namespace scriv::testing

@@ -13,9 +13,14 @@
 #include <vector>
 
 #include "automation.h"
+#include "scriv/testing/paths.h"
+#include "scriv/testing/process.h"
+#include "scriv/testing/registry.h"
 #include "test_dispatch.h"
 
 using namespace inkcore::com;
+using scriv::testing::ClassesValue;
+using scriv::testing::Regsvr32;
 
 namespace {
 
@@ -23,52 +28,20 @@ const wchar_t* const kClsid = L"{A5963B55-0AA5-4645-9BC8-A0BA95F29890}";
 const wchar_t* const kIid = L"{32089B28-C3CE-40DC-A0BD-61452A2F3592}";
 const wchar_t* const kLibid = L"{AF5DFEEA-24AE-44CB-8937-2C53D368DEB9}";
 
-std::wstring ServerPath() {
-    wchar_t exe[MAX_PATH];
-    DWORD n = GetModuleFileNameW(nullptr, exe, MAX_PATH);
-    std::wstring p(exe, n);
-    return p.substr(0, p.find_last_of(L"\\/") + 1) + L"inkcore_testserver.dll";
-}
-
-DWORD RunRegsvr32(const std::wstring& args) {
-    std::wstring cmd = L"regsvr32.exe /s " + args;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return 0xFFFFFFFF;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 0xFFFFFFFF;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code;
-}
-
-// The default (name null) or named value of a key under HKEY_CLASSES_ROOT; nullopt if absent.
-std::optional<std::wstring> ClassesValue(const std::wstring& key, const wchar_t* name = nullptr) {
-    HKEY k;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &k) != ERROR_SUCCESS) return std::nullopt;
-    wchar_t buf[MAX_PATH * 2] = {};
-    DWORD size = sizeof buf - sizeof(wchar_t), type = 0;
-    LONG rc = RegQueryValueExW(k, name, nullptr, &type, reinterpret_cast<BYTE*>(buf), &size);
-    RegCloseKey(k);
-    if (rc != ERROR_SUCCESS) return std::wstring();  // the key exists without that value
-    return std::wstring(buf);
-}
+std::wstring ServerPath() { return scriv::testing::BesideExe(L"inkcore_testserver.dll"); }
 
 bool SamePath(const std::wstring& a, const std::wstring& b) { return lstrcmpiW(a.c_str(), b.c_str()) == 0; }
 
 class ServerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { RunRegsvr32(L"/u \"" + ServerPath() + L"\""); }
+    static void SetUpTestSuite() { Regsvr32(L"/u \"" + ServerPath() + L"\""); }
 };
 
 }  // namespace
 
 TEST_F(ServerTest, RegisterCreateCallUnregister) {
     const std::wstring path = ServerPath();
-    ASSERT_EQ(RunRegsvr32(L"\"" + path + L"\""), 0u);
+    ASSERT_EQ(Regsvr32(L"\"" + path + L"\""), 0u);
 
     // Keys of an in-process server with its ProgID, interface and type library.
     const std::wstring cls = std::wstring(L"CLSID\\") + kClsid;
@@ -155,7 +128,7 @@ TEST_F(ServerTest, RegisterCreateCallUnregister) {
         EXPECT_EQ(testdisp::g_live, 0);
     }
 
-    ASSERT_EQ(RunRegsvr32(L"/u \"" + path + L"\""), 0u);
+    ASSERT_EQ(Regsvr32(L"/u \"" + path + L"\""), 0u);
     EXPECT_FALSE(ClassesValue(cls));
     EXPECT_FALSE(ClassesValue(L"Inkcore.TestMain"));
     EXPECT_FALSE(ClassesValue(std::wstring(L"Interface\\") + kIid));

@@ -20,4 +20,7 @@ std::string Env(const char* name);
 // Created when missing.
 std::string OutDir();
 
+// Windows path of a file in the folder of this process's executable (a DLL built beside the test).
+std::wstring BesideExe(const std::wstring& file);
+
 }  // namespace scriv::testing

@@ -1,4 +1,4 @@
-// Registry fixtures under HKEY_CURRENT_USER.
+// Registry fixtures under HKEY_CURRENT_USER; reading what a COM server registered.
 #pragma once
 
 #include <windows.h>
@@ -41,5 +41,9 @@ std::optional<DWORD> GetHkcuDword(const std::string& subkey, const std::string& 
 std::optional<std::string> GetHkcuString(const std::string& subkey, const std::string& name);
 std::optional<std::vector<unsigned char>> GetHkcuBinary(const std::string& subkey,
                                                         const std::string& name);
+
+// The default (name null) or named string value of HKEY_CLASSES_ROOT\<key>: nullopt when the key
+// is absent, "" when it has no such value.
+std::optional<std::wstring> ClassesValue(const std::wstring& key, const wchar_t* name = nullptr);
 
 }  // namespace scriv::testing
