@@ -4,47 +4,29 @@
 #include <windows.h>
 #include <objbase.h>
 
-#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "host_client.h"
-#include "scriv/testing/paths.h"
-#include "scriv/testing/screen.h"
+#include "host_fixture.h"
 
 using namespace hostsim_test;
 
 namespace {
 
-class ExcelHost : public ::testing::Test {
+class ExcelHost : public HostTest {
 protected:
-    HostProcess host;
-    Obj app, ctl, sheet, shapes;
-    HWND pane = nullptr;
+    Obj sheet, shapes;
 
     void SetUp() override {
-        ASSERT_TRUE(host.start(L"--host excel --version 10.0")) << "hostsim.exe did not come up";
-        app = host.app;
-        ctl = host.control;
+        ASSERT_NO_FATAL_FAILURE(startHost(L"--host excel --version 10.0"));
         sheet = app.obj(L"ActiveSheet");
         ASSERT_TRUE(sheet);
         shapes = sheet.obj(L"Shapes");
-        pane = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"PaneWindow")));
-        ASSERT_TRUE(IsWindow(pane));
     }
-    void TearDown() override { host.stop(); }
+    // Points passed by position here (by name in the other hosts' tests).
     Obj addLine(const std::wstring& name, std::vector<std::pair<float, float>> pts) {
-        Result r = shapes.call(L"AddPolyline", {Var::points(pts)});
-        EXPECT_TRUE(r.ok()) << std::hex << r.hr;
-        Obj s(r.value.disp());
-        if (s) { EXPECT_EQ(s.put(L"Name", Var(name)), S_OK); }
-        return s;
-    }
-    void settle() {
-        ctl.call(L"Pump");
-        pumpFor(150);
-        ctl.call(L"Pump");
+        return addPolyline(shapes, name, std::move(pts), true);
     }
     POINT screenOf(double x, double y) {
         Obj w = app.obj(L"ActiveWindow");
@@ -147,8 +129,7 @@ TEST_F(ExcelHost, PointsToScreenPixelsAgreeWithThePixelsDrawn) {
         ASSERT_EQ(app.obj(L"ActiveWindow").put(L"Zoom", Var(zoom)), S_OK);
         ASSERT_EQ(app.obj(L"ActiveWindow").put(L"ScrollRow", Var(scrollRow)), S_OK);
         Obj s = addLine(L"Probe", {{60, 80}, {260, 80}});
-        s.obj(L"Line").put(L"Weight", Var(4.0f));
-        s.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x0000FF));
+        setLine(s, 4.0f, 0x0000FF);
         settle();
         POINT p = screenOf(160, 80);
         EXPECT_TRUE(scriv::testing::WaitForPixel(p.x, p.y, RGB(255, 0, 0), 2000)) << zoom;
@@ -196,26 +177,11 @@ TEST_F(ExcelHost, ScreenshotWithInk) {
     std::vector<std::pair<float, float>> pts;
     for (int k = 0; k <= 30; ++k) pts.push_back({60.0f + k * 9, 90.0f + (k % 6) * 6});
     Obj a = addLine(L"AnnotateInk1", pts);
-    a.obj(L"Line").put(L"Weight", Var(2.0f));
-    a.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0xC00000));
+    setLine(a, 2.0f, 0xC00000);
     Obj hl = addLine(L"AnnotateInk2", {{60, 150}, {330, 150}});
-    hl.obj(L"Line").put(L"Weight", Var(12.0f));
-    hl.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x00FFFF));
+    setLine(hl, 12.0f, 0x00FFFF);
     hl.obj(L"Line").put(L"Transparency", Var(0.5f));
-    settle();
-    pumpFor(300);
-    std::string out = scriv::testing::OutDir() + "/hostsim-excel.png";
-    EXPECT_TRUE(scriv::testing::Screenshot(out)) << out;
-    std::printf("screenshot: %s\n", out.c_str());
+    screenshot("hostsim-excel.png");
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    OleInitialize(nullptr);
-    ::testing::InitGoogleTest(&argc, argv);
-    int rc = RUN_ALL_TESTS();
-    OleUninitialize();
-    return rc;
-}

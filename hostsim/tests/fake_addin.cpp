@@ -7,6 +7,12 @@
 
 #include <string>
 
+#include "com_base.h"
+
+using scriv::hostsim::answerInterface;
+using scriv::hostsim::ModuleFactory;
+using scriv::hostsim::RefCounted;
+
 // {5C0B4E61-8F7A-4C22-9E3D-2A6B1F0C9D47}
 DEFINE_GUID(CLSID_FakeAddin, 0x5c0b4e61, 0x8f7a, 0x4c22, 0x9e, 0x3d, 0x2a, 0x6b, 0x1f, 0x0c, 0x9d, 0x47);
 
@@ -57,24 +63,12 @@ void note(IDispatch* app, const wchar_t* name, const std::wstring& text) {
 const wchar_t* const kMethods[] = {L"Annotate", L"UndoInk", L"UndoInkQuick", L"ClearInk",
                                    L"FinalizeInk", L"RedoInk", L"UndoScratchErase"};
 
-class Addin final : public IDispatch {
+class Addin final : public RefCounted<IDispatch> {
 public:
     Addin() { InterlockedIncrement(&g_objects); }
-    ~Addin() { InterlockedDecrement(&g_objects); }
+    ~Addin() override { InterlockedDecrement(&g_objects); }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IDispatch) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG r = InterlockedDecrement(&refs_);
-        if (!r) delete this;
-        return static_cast<ULONG>(r);
+        return answerInterface<IDispatch>(this, riid == IID_IUnknown || riid == IID_IDispatch, out);
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override { *n = 0; return S_OK; }
     HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -129,23 +123,10 @@ public:
              V_VT(&dp->rgvarg[0]) == (VT_BYREF | VT_BSTR) ? L"bstr" : L"other");
         return S_OK;
     }
-
-private:
-    LONG refs_ = 1;
 };
 
-class Factory final : public IClassFactory {
+class Factory final : public ModuleFactory {
 public:
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** out) override {
         if (outer) return CLASS_E_NOAGGREGATION;
         Addin* a = new Addin();
@@ -153,7 +134,6 @@ public:
         a->Release();
         return hr;
     }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 };
 
 Factory g_factory;

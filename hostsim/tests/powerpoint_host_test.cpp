@@ -5,46 +5,27 @@
 #include <objbase.h>
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
-#include "host_client.h"
-#include "scriv/testing/paths.h"
-#include "scriv/testing/screen.h"
+#include "host_fixture.h"
 
 using namespace hostsim_test;
 
 namespace {
 
-class PowerPointHost : public ::testing::TestWithParam<int> {
+class PowerPointHost : public HostTest, public ::testing::WithParamInterface<int> {
 protected:
-    HostProcess host;
-    Obj app, ctl, pres, win;
-    HWND pane = nullptr;
+    Obj pres, win;
 
     void start(int version) {
-        ASSERT_TRUE(host.start(L"--host powerpoint --version " + std::to_wstring(version) + L".0"));
-        app = host.app;
-        ctl = host.control;
+        ASSERT_NO_FATAL_FAILURE(startHost(L"--host powerpoint --version " + std::to_wstring(version) + L".0"));
         pres = app.obj(L"ActivePresentation");
         win = app.obj(L"ActiveWindow");
         ASSERT_TRUE(pres && win);
-        pane = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"PaneWindow")));
-        ASSERT_TRUE(IsWindow(pane));
     }
-    void TearDown() override { host.stop(); }
     Obj slideShapes() { return win.obj(L"View").obj(L"Slide").obj(L"Shapes"); }
     Obj addLine(const std::wstring& name, std::vector<std::pair<float, float>> pts) {
-        Result r = slideShapes().call(L"AddPolyline", {}, {{L"SafeArrayOfPoints", Var::points(pts)}});
-        EXPECT_TRUE(r.ok()) << std::hex << r.hr;
-        Obj s(r.value.disp());
-        if (s) { EXPECT_EQ(s.put(L"Name", Var(name)), S_OK); }
-        return s;
-    }
-    void settle() {
-        ctl.call(L"Pump");
-        pumpFor(150);
-        ctl.call(L"Pump");
+        return addPolyline(slideShapes(), name, std::move(pts));
     }
 };
 
@@ -101,8 +82,7 @@ TEST_P(PowerPointHost, SlideMappingAgreesWithThePixelsDrawn) {
         int z = view.i(L"Zoom");
         if (zoom) { EXPECT_EQ(z, zoom); }
         Obj s = addLine(L"Probe", {{100, 300}, {600, 300}});
-        s.obj(L"Line").put(L"Weight", Var(4.0f));
-        s.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x0000FF));
+        setLine(s, 4.0f, 0x0000FF);
         settle();
         long ox, oy, wpx;
         if (version >= 9) {
@@ -154,26 +134,11 @@ TEST_F(PowerPointHost, ScreenshotWithInk) {
     std::vector<std::pair<float, float>> pts;
     for (int k = 0; k <= 40; ++k) pts.push_back({120.0f + k * 12, 260.0f + 40 * std::cos(k / 3.0f)});
     Obj a = addLine(L"AnnotateInk1", pts);
-    a.obj(L"Line").put(L"Weight", Var(3.0f));
-    a.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x0000C0));
+    setLine(a, 3.0f, 0x0000C0);
     Obj hl = addLine(L"AnnotateInk2", {{120, 380}, {600, 380}});
-    hl.obj(L"Line").put(L"Weight", Var(18.0f));
-    hl.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x00FF00));
+    setLine(hl, 18.0f, 0x00FF00);
     hl.obj(L"Line").put(L"Transparency", Var(0.5f));
-    settle();
-    pumpFor(300);
-    std::string out = scriv::testing::OutDir() + "/hostsim-powerpoint.png";
-    EXPECT_TRUE(scriv::testing::Screenshot(out)) << out;
-    std::printf("screenshot: %s\n", out.c_str());
+    screenshot("hostsim-powerpoint.png");
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    OleInitialize(nullptr);
-    ::testing::InitGoogleTest(&argc, argv);
-    int rc = RUN_ALL_TESTS();
-    OleUninitialize();
-    return rc;
-}

@@ -6,15 +6,13 @@
 #include <objbase.h>
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
-#include "host_client.h"
-#include "scriv/testing/paths.h"
-#include "scriv/testing/screen.h"
+#include "host_fixture.h"
+#include "scriv/testing/process.h"
 
 using namespace hostsim_test;
 
@@ -23,36 +21,20 @@ namespace {
 constexpr SCODE kNoMember = static_cast<SCODE>(0x800A1735);   // 5941
 constexpr SCODE kNotAvailable = static_cast<SCODE>(0x800A11FD);  // 4605
 
-class WordHost : public ::testing::Test {
+class WordHost : public HostTest {
 protected:
-    HostProcess host;
-    Obj app, ctl, doc, shapes;
-    HWND pane = nullptr;
+    Obj doc, shapes;
 
     void SetUp() override {
-        ASSERT_TRUE(host.start(L"--host word --version 11.0")) << "hostsim.exe did not come up";
-        app = host.app;
-        ctl = host.control;
+        ASSERT_NO_FATAL_FAILURE(startHost(L"--host word --version 11.0"));
         doc = app.obj(L"ActiveDocument");
         ASSERT_TRUE(doc);
         shapes = doc.obj(L"Shapes");
         ASSERT_TRUE(shapes);
-        pane = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"PaneWindow")));
-        ASSERT_TRUE(IsWindow(pane));
     }
-    void TearDown() override { host.stop(); }
 
     Obj addLine(const std::wstring& name, std::vector<std::pair<float, float>> pts) {
-        Result r = shapes.call(L"AddPolyline", {}, {{L"SafeArrayOfPoints", Var::points(pts)}});
-        EXPECT_TRUE(r.ok()) << std::hex << r.hr;
-        Obj s(r.value.disp());
-        if (s) { EXPECT_EQ(s.put(L"Name", Var(name)), S_OK); }
-        return s;
-    }
-    void settle() {
-        ctl.call(L"Pump");
-        pumpFor(150);
-        ctl.call(L"Pump");
+        return addPolyline(shapes, name, std::move(pts));
     }
     nlohmann::json dump() { return nlohmann::json::parse(ctl.call(L"Dump").value.toUtf8()); }
     // Screen rectangle of an object by Window.GetPoint.
@@ -503,42 +485,21 @@ TEST_F(WordHost, ScreenshotWithInk) {
     for (int k = 0; k <= 40; ++k) wave.push_back({90.0f + k * 8, 160.0f + 25 * std::sin(k / 4.0f)});
     Obj a = addLine(L"AnnotateInk1", wave);
     Obj b = addLine(L"AnnotateInk2", {{100, 220}, {160, 260}, {230, 215}, {300, 250}});
-    for (Obj* o : {&a, &b}) {
-        o->obj(L"Line").put(L"Weight", Var(2.5f));
-        o->obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x00C00000 >> 8));  // dark blue-green
-    }
+    for (Obj* o : {&a, &b}) setLine(*o, 2.5f, 0x00C00000 >> 8);  // dark blue-green
     shapes.obj(L"Range", {Var::strings({L"AnnotateInk1", L"AnnotateInk2"})}).obj(L"Group").put(L"Name", Var(L"AnnotateInk3"));
     Obj hl = addLine(L"AnnotateInk4", {{95, 300}, {420, 300}});
-    hl.obj(L"Line").put(L"Weight", Var(14.0f));
-    hl.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x00FFFF));
+    setLine(hl, 14.0f, 0x00FFFF);
     hl.obj(L"Line").put(L"Transparency", Var(0.5f));
     Obj dot = addLine(L"AnnotateInk5", {{449.7f, 300}, {450.3f, 300}});
-    dot.obj(L"Line").put(L"Weight", Var(3.0f));
-    dot.obj(L"Line").obj(L"ForeColor").put(L"RGB", Var(0x0000FF));
+    setLine(dot, 3.0f, 0x0000FF);
     dot.obj(L"Line").put(L"BeginArrowheadStyle", Var(6));
-    settle();
-    pumpFor(300);
-    std::string out = scriv::testing::OutDir() + "/hostsim-word.png";
-    EXPECT_TRUE(scriv::testing::Screenshot(out)) << out;
-    std::printf("screenshot: %s\n", out.c_str());
+    screenshot("hostsim-word.png");
 }
 
 TEST(Registration, LocalServersStartByProgId) {
     // Registered inside the bench's prefix only; removed again at the end.
     std::wstring exe = exeDir() + L"\\hostsim.exe";
-    auto run = [&](const std::wstring& args) {
-        std::wstring cmd = L"\"" + exe + L"\" " + args;
-        STARTUPINFOW si{};
-        si.cb = sizeof si;
-        PROCESS_INFORMATION pi{};
-        if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return -1;
-        WaitForSingleObject(pi.hProcess, 10000);
-        DWORD rc = 1;
-        GetExitCodeProcess(pi.hProcess, &rc);
-        CloseHandle(pi.hProcess);
-        CloseHandle(pi.hThread);
-        return static_cast<int>(rc);
-    };
+    auto run = [&](const std::wstring& args) { return scriv::testing::RunProcess(L"\"" + exe + L"\" " + args, 10000); };
     struct Case { const wchar_t* host; const wchar_t* progId; const wchar_t* version; const wchar_t* docs; } cases[] = {
         {L"word", L"Word.Application", L"10.0", L"Documents"},
         {L"excel", L"Excel.Application", L"9.0", L"Workbooks"},
@@ -546,7 +507,7 @@ TEST(Registration, LocalServersStartByProgId) {
     };
     for (auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.host);
-        ASSERT_EQ(run(std::wstring(L"/RegServer --host ") + c.host + L" --version " + c.version), 0);
+        ASSERT_EQ(run(std::wstring(L"/RegServer --host ") + c.host + L" --version " + c.version), 0u);
         CLSID clsid;
         ASSERT_EQ(CLSIDFromProgID(c.progId, &clsid), S_OK);
         IDispatch* d = nullptr;
@@ -564,7 +525,7 @@ TEST(Registration, LocalServersStartByProgId) {
         same.obj(c.docs).call(L"Add");
         EXPECT_EQ(app.obj(c.docs).i(L"Count"), 1);
         EXPECT_TRUE(app.call(L"Quit").ok());
-        EXPECT_EQ(run(std::wstring(L"/UnregServer --host ") + c.host), 0);
+        EXPECT_EQ(run(std::wstring(L"/UnregServer --host ") + c.host), 0u);
         EXPECT_NE(CLSIDFromProgID(c.progId, &clsid), S_OK);
     }
 }
@@ -594,12 +555,3 @@ TEST_F(WordHost, SetupMembers) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    OleInitialize(nullptr);
-    ::testing::InitGoogleTest(&argc, argv);
-    int rc = RUN_ALL_TESTS();
-    OleUninitialize();
-    return rc;
-}

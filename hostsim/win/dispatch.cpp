@@ -2,6 +2,8 @@
 
 #include <initguid.h>
 
+#include "com_base.h"
+
 #include <vector>
 
 namespace scriv::hostsim {
@@ -29,23 +31,11 @@ std::string narrow(const wchar_t* s, int len) {
 
 namespace {
 
-class EnumVariant final : public IEnumVARIANT {
+class EnumVariant final : public RefCounted<IEnumVARIANT> {
 public:
     explicit EnumVariant(std::vector<Value> items) : items_(std::move(items)) {}
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IEnumVARIANT) {
-            *out = static_cast<IEnumVARIANT*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG r = InterlockedDecrement(&refs_);
-        if (!r) delete this;
-        return static_cast<ULONG>(r);
+        return answerInterface<IEnumVARIANT>(this, riid == IID_IUnknown || riid == IID_IEnumVARIANT, out);
     }
     HRESULT STDMETHODCALLTYPE Next(ULONG n, VARIANT* out, ULONG* fetched) override {
         ULONG k = 0;
@@ -70,30 +60,18 @@ public:
     }
 
 private:
-    LONG refs_ = 1;
     std::vector<Value> items_;
     size_t pos_ = 0;
 };
 
-class DispatchObject final : public IDispatch {
+class DispatchObject final : public RefCounted<IDispatch> {
 public:
     explicit DispatchObject(ObjectPtr o) : obj_(std::move(o)) {}
     const ObjectPtr& object() const { return obj_; }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_HostSimObject) {
-            *out = static_cast<IDispatch*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        LONG r = InterlockedDecrement(&refs_);
-        if (!r) delete this;
-        return static_cast<ULONG>(r);
+        return answerInterface<IDispatch>(
+            this, riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_HostSimObject, out);
     }
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
         if (n) *n = 0;
@@ -221,7 +199,6 @@ private:
         return S_OK;
     }
 
-    LONG refs_ = 1;
     ObjectPtr obj_;
 };
 

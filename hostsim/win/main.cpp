@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "com_base.h"
 #include "dispatch.h"
 #include "frames.h"
 #include "macro.h"
@@ -105,25 +106,13 @@ int registerServer(const Options& o, bool install) {
     return ok ? 0 : 1;
 }
 
-class Factory : public IClassFactory {
+class Factory : public ModuleFactory {
 public:
     explicit Factory(IDispatch* app) : app_(app) {}
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_IClassFactory) {
-            *out = static_cast<IClassFactory*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-    ULONG STDMETHODCALLTYPE Release() override { return 1; }
     HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID riid, void** out) override {
         if (outer) return CLASS_E_NOAGGREGATION;
         return app_->QueryInterface(riid, out);
     }
-    HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
 
 private:
     IDispatch* app_;
