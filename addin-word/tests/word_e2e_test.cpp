@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host_client.h"
+#include "scriv/testing/process.h"
 #include "scriv/testing/xinput.h"
 
 using namespace hostsim_test;
@@ -28,21 +29,6 @@ namespace {
 const char* const kTitle = "Korvel Scrivlet";
 
 std::wstring Bin() { return exeDir(); }
-
-DWORD Regsvr32(const std::wstring& args) {
-    std::wstring cmd = L"regsvr32.exe /s " + args;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return 0xFFFFFFFF;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 0xFFFFFFFF;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code;
-}
 
 // Whether a module of that file name is loaded in the process.
 bool ModuleLoaded(DWORD pid, const char* file) {
@@ -73,9 +59,9 @@ std::vector<POINT> Line(int x0, int y0, int x1, int y1, int steps = 8) {
 class LexinkWord : public ::testing::TestWithParam<const wchar_t*> {
 protected:
     static void SetUpTestSuite() {
-        registered_ = Regsvr32(L"\"" + Bin() + L"\\Lexink.dll\"") == 0;
+        registered_ = st::Regsvr32(L"\"" + Bin() + L"\\Lexink.dll\"") == 0;
     }
-    static void TearDownTestSuite() { Regsvr32(L"/u \"" + Bin() + L"\\Lexink.dll\""); }
+    static void TearDownTestSuite() { st::Regsvr32(L"/u \"" + Bin() + L"\\Lexink.dll\""); }
 
     void SetUp() override {
         ASSERT_TRUE(registered_) << "regsvr32 Lexink.dll failed";
