@@ -922,12 +922,3 @@ INSTANTIATE_TEST_SUITE_P(Versions, LexinkWord, ::testing::Values(L"8.0", L"11.0"
 INSTANTIATE_TEST_SUITE_P(Versions, LexinkWalk, ::testing::Values(L"8.0", L"11.0"), VersionName);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    OleInitialize(nullptr);
-    ::testing::InitGoogleTest(&argc, argv);
-    int rc = RUN_ALL_TESTS();
-    OleUninitialize();
-    return rc;
-}
