@@ -2,27 +2,18 @@
 
 #include <cstdint>
 
+#include "hooks/pen/wintab_defs.h"
+
 namespace scriv {
 namespace {
 
-// The fields of Wintab's LOGCONTEXTA, in its layout.
-struct LogContextA {
-    char lcName[40];
-    UINT lcOptions, lcStatus, lcLocks, lcMsgBase, lcDevice, lcPktRate;
-    DWORD lcPktData, lcPktMode, lcMoveMask, lcBtnDnMask, lcBtnUpMask;
-    LONG lcInOrgX, lcInOrgY, lcInOrgZ, lcInExtX, lcInExtY, lcInExtZ;
-    LONG lcOutOrgX, lcOutOrgY, lcOutOrgZ, lcOutExtX, lcOutExtY, lcOutExtZ;
-    DWORD lcSensX, lcSensY, lcSensZ;
-    BOOL lcSysMode;
-    int lcSysOrgX, lcSysOrgY, lcSysExtX, lcSysExtY;
-    DWORD lcSysSensX, lcSysSensY;
-};
-static_assert(sizeof(LogContextA) == 172, "LOGCONTEXTA layout");
+namespace wt = wintab;
+using wt::LogContextA;
 
-constexpr UINT kWtiDefContext = 3;
-constexpr UINT kCxoMessages = 0x0004;
-constexpr DWORD kPacketData = 0x15E0;  // cursor, buttons, x, y, normal pressure, orientation
-constexpr DWORD kPacketMode = 0x0040;  // buttons relative
+// Cursor, buttons, x, y, normal pressure, orientation; the buttons relative.
+constexpr DWORD kPacketData = wt::kPkCursor | wt::kPkButtons | wt::kPkX | wt::kPkY |
+                              wt::kPkNormalPressure | wt::kPkOrientation;
+constexpr DWORD kPacketMode = wt::kPkButtons;
 
 using WTInfoAFn = UINT(WINAPI*)(UINT, UINT, void*);
 using WTOpenAFn = void*(WINAPI*)(HWND, LogContextA*, BOOL);
@@ -48,19 +39,19 @@ Fn Ordinal(WORD ordinal) {
 }
 
 UINT WTInfoA(UINT category, UINT index, void* out) {
-    static WTInfoAFn fn = Ordinal<WTInfoAFn>(20);
+    static WTInfoAFn fn = Ordinal<WTInfoAFn>(wt::kOrdWTInfoA);
     return fn ? fn(category, index, out) : 0;
 }
 void* WTOpenA(HWND window, LogContextA* ctx, BOOL enable) {
-    static WTOpenAFn fn = Ordinal<WTOpenAFn>(21);
+    static WTOpenAFn fn = Ordinal<WTOpenAFn>(wt::kOrdWTOpenA);
     return fn ? fn(window, ctx, enable) : nullptr;
 }
 BOOL WTClose(void* ctx) {
-    static WTCloseFn fn = Ordinal<WTCloseFn>(22);
+    static WTCloseFn fn = Ordinal<WTCloseFn>(wt::kOrdWTClose);
     return fn ? fn(ctx) : FALSE;
 }
 BOOL WTEnable(void* ctx, BOOL enable) {
-    static WTEnableFn fn = Ordinal<WTEnableFn>(40);
+    static WTEnableFn fn = Ordinal<WTEnableFn>(wt::kOrdWTEnable);
     return fn ? fn(ctx, enable) : FALSE;
 }
 
@@ -78,8 +69,8 @@ bool Tablet::Present() {
 
 void Tablet::Open(HWND window) {
     LogContextA ctx{};
-    WTInfoA(kWtiDefContext, 0, &ctx);
-    ctx.lcOptions |= kCxoMessages;
+    WTInfoA(wt::kWtiDefContext, 0, &ctx);
+    ctx.lcOptions |= wt::kCxoMessages;
     ctx.lcPktData = kPacketData;
     ctx.lcPktMode = kPacketMode;
     context_ = WTOpenA(window, &ctx, FALSE);

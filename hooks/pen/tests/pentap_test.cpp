@@ -183,9 +183,9 @@ protected:
     void Tablet(LONG extX, LONG extY) {
         sim_.SetTablet(extX, extY);
         for (HANDLE* ctx : {&targetCtx_, &otherCtx_}) {
-            scriv::wintabsim::LogContextA lc{};
-            ASSERT_NE(wtInfo_(scriv::wintabsim::kWtiDefContext, 0, &lc), 0u);
-            lc.lcOptions |= scriv::wintabsim::kCxoMessages;
+            scriv::wintab::LogContextA lc{};
+            ASSERT_NE(wtInfo_(scriv::wintab::kWtiDefContext, 0, &lc), 0u);
+            lc.lcOptions |= scriv::wintab::kCxoMessages;
             lc.lcPktData = 0x15E0;
             lc.lcPktMode = 0x40;
             *ctx = wtOpen_(ctx == &targetCtx_ ? target_.hwnd() : other_.hwnd(), &lc, TRUE);
@@ -200,7 +200,7 @@ protected:
 
     scriv::wintabsim::WintabSim sim_;
     UINT(WINAPI* wtInfo_)(UINT, UINT, LPVOID) = nullptr;
-    HANDLE(WINAPI* wtOpen_)(HWND, scriv::wintabsim::LogContextA*, BOOL) = nullptr;
+    HANDLE(WINAPI* wtOpen_)(HWND, scriv::wintab::LogContextA*, BOOL) = nullptr;
     HANDLE targetCtx_ = nullptr, otherCtx_ = nullptr;
     std::vector<Sent> sent_list_;
 };
