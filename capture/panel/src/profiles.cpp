@@ -11,9 +11,6 @@
 namespace scriv {
 namespace {
 
-constexpr UINT kMsgEndRename = WM_APP + 1;
-constexpr UINT_PTR kTimerEndRename = 1;
-
 class ProfilesKey {
 public:
     explicit ProfilesKey(REGSAM access) {
@@ -126,7 +123,7 @@ INT_PTR CDlgProfiles::Run() { return DoModal(ui::ThisModule(), IDD_PROFILES, pan
 BOOL CDlgProfiles::OnInitDialog() {
     if (panel_) PlaceDialogNearWindow(panel_, Hwnd());
     list_.Attach(GetDlgItem(Hwnd(), IDC_PROFILE_LIST));
-    edit_ = GetDlgItem(Hwnd(), IDC_PROFILE_EDIT);
+    rename_.Attach(GetDlgItem(Hwnd(), IDC_PROFILE_EDIT));
     ListProfiles(list_);
     const std::string active = ReadActiveProfileName();
     list_.SelectString(-1, active.c_str());
@@ -140,6 +137,7 @@ void CDlgProfiles::EnableApply(bool on) {
 }
 
 bool CDlgProfiles::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
+    if (rename_.OnMessage(Hwnd(), msg, wp, result, [this] { EndRename(); })) return true;
     switch (msg) {
         case DM_GETDEFID:
             // No default button: Enter (in the rename field too) neither closes nor commits.
@@ -147,23 +145,6 @@ bool CDlgProfiles::OnMessage(UINT msg, WPARAM wp, LPARAM, LRESULT* result) {
             return true;
         case WM_COMMAND:
             OnCommand(LOWORD(wp), HIWORD(wp));
-            *result = 0;
-            return true;
-        case kMsgEndRename:
-            if (GetKeyState(VK_LBUTTON) < 0) {
-                // Still inside the click: wait for its release, so that no box opens while the
-                // clicked control holds the mouse.
-                SetTimer(Hwnd(), kTimerEndRename, 20, nullptr);
-            } else if (renaming_ && GetFocus() != edit_) {
-                // (A rename begun since, by Add or Copy, holds the focus and goes on.)
-                EndRename();
-            }
-            *result = 0;
-            return true;
-        case WM_TIMER:
-            if (wp != kTimerEndRename) return false;
-            KillTimer(Hwnd(), kTimerEndRename);
-            PostMessageA(Hwnd(), kMsgEndRename, 0, 0);
             *result = 0;
             return true;
         default:
@@ -180,7 +161,7 @@ void CDlgProfiles::OnCommand(int id, int code) {
         case IDC_PROFILE_EDIT:
             // Ended once the control taking the focus has finished its own click, so that no
             // message box opens in the middle of it.
-            if (code == EN_KILLFOCUS) PostMessageA(Hwnd(), kMsgEndRename, 0, 0);
+            if (code == EN_KILLFOCUS) ListRename::PostEnd(Hwnd());
             return;
         default:
             break;
@@ -188,7 +169,7 @@ void CDlgProfiles::OnCommand(int id, int code) {
     if (code != BN_CLICKED) return;
     const bool button = id == IDC_PROFILE_ADD || id == IDC_PROFILE_COPY ||
                         id == IDC_PROFILE_REMOVE || id == IDC_PROFILE_APPLY || id == IDOK;
-    if (renaming_ && button) EndRename();  // a button pressed without taking the focus
+    if (rename_.Active() && button) EndRename();  // a button pressed without taking the focus
     switch (id) {
         case IDC_PROFILE_ADD:
             Add();
@@ -207,7 +188,7 @@ void CDlgProfiles::OnCommand(int id, int code) {
             EndDialog(IDOK);
             break;
         case IDCANCEL:
-            renaming_ = false;
+            rename_.Drop();
             EndDialog(IDCANCEL);
             break;
         default:
@@ -216,31 +197,15 @@ void CDlgProfiles::OnCommand(int id, int code) {
 }
 
 void CDlgProfiles::BeginRename(bool selectAll) {
-    const int sel = list_.GetCurSel();
-    if (sel < 0) return;
-    RECT r = list_.GetItemRect(sel);
-    MapWindowPoints(list_.Hwnd(), Hwnd(), reinterpret_cast<POINT*>(&r), 2);
-    r.bottom += 6;
-    SetWindowPos(edit_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_SHOWWINDOW);
-    renaming_ = true;
-    renameIndex_ = sel;
-    SetFocus(edit_);
-    const std::string text = list_.GetText(sel);
-    SetWindowTextA(edit_, text.c_str());
-    SendMessageA(edit_, EM_LIMITTEXT, kMaxProfileName, 0);
-    const int len = static_cast<int>(text.size());
-    SendMessageA(edit_, EM_SETSEL, selectAll ? 0 : len, len);
+    rename_.Begin(Hwnd(), list_, 6, selectAll);  // a little taller than the row
 }
 
 void CDlgProfiles::EndRename() {
-    if (!renaming_) return;
-    renaming_ = false;
-    ShowWindow(edit_, SW_HIDE);
+    if (!rename_.End()) return;
     // The entry the rename began on: the click that ended it may have selected another.
-    const int sel = renameIndex_;
+    const int sel = rename_.Index();
     if (sel < 0 || sel >= list_.GetCount()) return;
-    const RenameResult r = EndProfileRename(Texts(list_, sel), WindowText(edit_));
+    const RenameResult r = EndProfileRename(Texts(list_, sel), WindowText(rename_.Edit()));
     if (r.truncated)
         MessageBoxA(Hwnd(), kTruncationText, kTruncationCaption, MB_OK | MB_ICONWARNING);
     const std::string old = list_.GetText(sel);
@@ -257,9 +222,7 @@ void CDlgProfiles::EndRename() {
                         MB_OK | MB_ICONSTOP);
             list_.InsertString(sel, old.c_str());
             list_.SetCurSel(sel);
-            renaming_ = true;
-            ShowWindow(edit_, SW_SHOWNA);
-            SetFocus(edit_);
+            rename_.Resume();
             break;
         case RenameResult::Restore:  // an emptied field keeps the old name
             list_.InsertString(sel, old.c_str());

@@ -12,8 +12,6 @@
 namespace scriv {
 namespace {
 
-constexpr UINT kMsgEndRename = WM_APP + 1;
-constexpr UINT_PTR kTimerEndRename = 1;
 const char kListProp[] = "scriv.CToolListBox";
 const char kSheetProp[] = "scriv.CModelessPropSheet";
 
@@ -112,7 +110,7 @@ BOOL CPropPageGeneral::OnInitDialog() {
     list_.Subclass(GetDlgItem(Hwnd(), IDC_PAGE_LIST));
     slider_.Attach(GetDlgItem(Hwnd(), IDC_PAGE_SLIDER));
     tips_.Attach(GetDlgItem(Hwnd(), IDC_PAGE_TIP));
-    edit_ = GetDlgItem(Hwnd(), IDC_PAGE_RENAME);
+    rename_.Attach(GetDlgItem(Hwnd(), IDC_PAGE_RENAME));
     InitControls();
     return TRUE;
 }
@@ -177,6 +175,7 @@ void CPropPageGeneral::OnClick(POINT p) {
 }
 
 bool CPropPageGeneral::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+    if (rename_.OnMessage(Hwnd(), msg, wp, result, [this] { EndRename(); })) return true;
     switch (msg) {
         case WM_MEASUREITEM: {
             auto* mi = reinterpret_cast<MEASUREITEMSTRUCT*>(lp);
@@ -216,19 +215,6 @@ bool CPropPageGeneral::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT* result
         case WM_COMMAND:
             OnCommand(LOWORD(wp), HIWORD(wp));
             return false;
-        case kMsgEndRename:
-            if (GetKeyState(VK_LBUTTON) < 0)
-                SetTimer(Hwnd(), kTimerEndRename, 20, nullptr);
-            else if (renaming_ && GetFocus() != edit_)
-                EndRename();
-            *result = 0;
-            return true;
-        case WM_TIMER:
-            if (wp != kTimerEndRename) return false;
-            KillTimer(Hwnd(), kTimerEndRename);
-            PostMessageA(Hwnd(), kMsgEndRename, 0, 0);
-            *result = 0;
-            return true;
         default:
             return ui::CPropertyPage::OnMessage(msg, wp, lp, result);
     }
@@ -241,7 +227,7 @@ void CPropPageGeneral::OnCommand(int id, int code) {
             if (code == LBN_DBLCLK) BeginRename(false);
             return;
         case IDC_PAGE_RENAME:
-            if (code == EN_KILLFOCUS) PostMessageA(Hwnd(), kMsgEndRename, 0, 0);
+            if (code == EN_KILLFOCUS) ListRename::PostEnd(Hwnd());
             return;
         default:
             break;
@@ -250,7 +236,7 @@ void CPropPageGeneral::OnCommand(int id, int code) {
     const bool button = id == IDC_PAGE_ADD || id == IDC_PAGE_REMOVE || id == IDC_PAGE_UP ||
                         id == IDC_PAGE_DOWN;
     if (!button) return;
-    if (renaming_) EndRename();
+    if (rename_.Active()) EndRename();
     const int sel = list_.GetCurSel();
     int now = -1;
     switch (id) {
@@ -287,31 +273,14 @@ void CPropPageGeneral::Add() {
     BeginRename(true);
 }
 
-void CPropPageGeneral::BeginRename(bool selectAll) {
-    const int sel = list_.GetCurSel();
-    if (sel < 0) return;
-    RECT r = list_.GetItemRect(sel);
-    MapWindowPoints(list_.Hwnd(), Hwnd(), reinterpret_cast<POINT*>(&r), 2);
-    SetWindowPos(edit_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_SHOWWINDOW);
-    renaming_ = true;
-    renameIndex_ = sel;
-    SetFocus(edit_);
-    const std::string text = list_.GetText(sel);
-    SetWindowTextA(edit_, text.c_str());
-    SendMessageA(edit_, EM_LIMITTEXT, kMaxProfileName, 0);
-    const int len = static_cast<int>(text.size());
-    SendMessageA(edit_, EM_SETSEL, selectAll ? 0 : len, len);
-}
+void CPropPageGeneral::BeginRename(bool selectAll) { rename_.Begin(Hwnd(), list_, 0, selectAll); }
 
 void CPropPageGeneral::EndRename() {
-    if (!renaming_) return;
-    renaming_ = false;
-    ShowWindow(edit_, SW_HIDE);
-    const int sel = renameIndex_;
+    if (!rename_.End()) return;
+    const int sel = rename_.Index();
     if (sel < 0 || sel >= static_cast<int>(rows_.size())) return;
     char buf[256] = {};
-    GetWindowTextA(edit_, buf, sizeof buf);
+    GetWindowTextA(rename_.Edit(), buf, sizeof buf);
     std::string name = buf;
     if (name.size() > kMaxProfileName) {
         MessageBoxA(Hwnd(), kTruncationText, kTruncationCaption, MB_OK | MB_ICONWARNING);

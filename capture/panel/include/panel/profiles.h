@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "panel/list_rename.h"
 #include "ui/dialog.h"
 #include "ui/lists.h"
 
@@ -42,9 +43,7 @@ private:
 
     HWND panel_;
     ui::ListBoxCtrl list_;
-    HWND edit_ = nullptr;
-    bool renaming_ = false;
-    int renameIndex_ = -1;
+    ListRename rename_;
 };
 
 }  // namespace scriv

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "panel/list_rename.h"
 #include "panel/sheet_rules.h"
 #include "ui/lists.h"
 #include "ui/controls.h"
@@ -65,9 +66,7 @@ private:
 
     std::vector<ToolItem> rows_;
     COLORREF swatch_ = 0;
-    bool renaming_ = false;
-    int renameIndex_ = -1;
-    HWND edit_ = nullptr;
+    ListRename rename_;
 };
 
 class CPropPagePen : public CPropPageGeneral {
