@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -319,23 +320,32 @@ TEST_F(CaptureTest, AnywhereCapturesOverOtherWindowsAndResumeResetsFlags) {
     EXPECT_EQ(recs[0].real[0].x, 510);
 }
 
-// The control panel: the visible dialog owned by the hidden ink window.
-HWND FindPanel() {
+// The first dialog (class "#32770") of this thread that `match` accepts.
+HWND FindThreadDialog(const std::function<bool(HWND)>& match) {
     struct Find {
+        const std::function<bool(HWND)>& match;
         HWND found = nullptr;
         static BOOL CALLBACK Proc(HWND h, LPARAM p) {
+            auto* f = reinterpret_cast<Find*>(p);
             char cls[16] = "";
             GetClassNameA(h, cls, sizeof cls);
-            HWND owner = GetWindow(h, GW_OWNER);
-            if (!std::strcmp(cls, "#32770") && owner && !IsWindowVisible(owner)) {
-                reinterpret_cast<Find*>(p)->found = h;
+            if (!std::strcmp(cls, "#32770") && f->match(h)) {
+                f->found = h;
                 return FALSE;
             }
             return TRUE;
         }
-    } f;
+    } f{match};
     EnumThreadWindows(GetCurrentThreadId(), &Find::Proc, reinterpret_cast<LPARAM>(&f));
     return f.found;
+}
+
+// The control panel: the visible dialog owned by the hidden ink window.
+HWND FindPanel() {
+    return FindThreadDialog([](HWND h) {
+        HWND owner = GetWindow(h, GW_OWNER);
+        return owner && !IsWindowVisible(owner);
+    });
 }
 
 TEST_F(CaptureTest, SuspendHidesAndResumeShowsTheControlPanel) {
@@ -525,6 +535,14 @@ protected:
             for (int x = r.left; x < r.right; ++x) n += st::ScreenPixel(x, y) == c;
         return n;
     }
+    // The current tool cursor's hot spot row (14 the pen's, 12 the eraser's); -1 without one.
+    int HotY() {
+        ICONINFO ii{};
+        if (!GetIconInfo(api.Cursor(), &ii)) return -1;
+        DeleteObject(ii.hbmMask);
+        if (ii.hbmColor) DeleteObject(ii.hbmColor);
+        return static_cast<int>(ii.yHotspot);
+    }
 };
 
 TEST_F(CapturePixels, WidthOneClickSetsExactlyOnePixel) {
@@ -628,16 +646,9 @@ TEST_F(CapturePixels, PenEraserEndSwitchesCursorAndErases) {
     Start();
     SetTools(RGB(0, 0, 255), 6, 255);
     Stroke({{300, 300}, {310, 300}, {400, 380}, {500, 460}});
-    ICONINFO ii{};
-    auto hotY = [&] {
-        if (!GetIconInfo(api.Cursor(), &ii)) return -1;
-        DeleteObject(ii.hbmMask);
-        if (ii.hbmColor) DeleteObject(ii.hbmColor);
-        return static_cast<int>(ii.yHotspot);
-    };
-    EXPECT_EQ(hotY(), 14) << "pen cursor";
+    EXPECT_EQ(HotY(), 14) << "pen cursor";
     SendMessageA(ink, pen, 2, MAKELPARAM(380, 340));
-    EXPECT_EQ(hotY(), 12) << "eraser end: the eraser cursor";
+    EXPECT_EQ(HotY(), 12) << "eraser end: the eraser cursor";
     // Driver click, then the eraser end's packets.
     ASSERT_TRUE(st::MoveTo(380, 340));
     ASSERT_TRUE(st::Press());
@@ -655,7 +666,7 @@ TEST_F(CapturePixels, PenEraserEndSwitchesCursorAndErases) {
     ASSERT_EQ(recs.size(), 1u) << "no command record";
     EXPECT_EQ(recs[0].erased, 1);
     SendMessageA(ink, pen, 1, MAKELPARAM(420, 420));
-    EXPECT_EQ(hotY(), 14) << "tip again: the pen cursor";
+    EXPECT_EQ(HotY(), 14) << "tip again: the pen cursor";
 }
 
 TEST_F(CapturePixels, ToolCursorsAndNoLeakAcrossRebuilds) {
@@ -715,6 +726,10 @@ struct BuildCase {
     const char* dll;
     bool second;
 };
+const auto kBuilds = ::testing::Values(BuildCase{"Inklayer.dll", false}, BuildCase{"Inklayer2.dll", true});
+std::string BuildName(const ::testing::TestParamInfo<BuildCase>& info) {
+    return info.param.second ? "Inklayer2" : "Inklayer";
+}
 
 class BothBuilds : public CaptureTest, public ::testing::WithParamInterface<BuildCase> {
 protected:
@@ -722,20 +737,19 @@ protected:
 
     // The hidden ink window of this thread (a dialog that is never shown).
     HWND InkWindow() {
-        struct Find {
-            HWND found = nullptr;
-            static BOOL CALLBACK Proc(HWND h, LPARAM p) {
-                char cls[16] = "";
-                GetClassNameA(h, cls, sizeof cls);
-                if (!std::strcmp(cls, "#32770") && !IsWindowVisible(h)) {
-                    reinterpret_cast<Find*>(p)->found = h;
-                    return FALSE;
-                }
-                return TRUE;
-            }
-        } f;
-        EnumThreadWindows(GetCurrentThreadId(), &Find::Proc, reinterpret_cast<LPARAM>(&f));
-        return f.found;
+        return FindThreadDialog([](HWND h) { return !IsWindowVisible(h); });
+    }
+    // After a pen stroke over a driver press at (500, 500) through (505, 505) and (510, 510) to
+    // its lift at (515, 515): only the second build releases the system's left button, and the
+    // batch holds that one stroke.
+    void ExpectPenStrokeEnd() {
+        st::PumpFor(200);
+        EXPECT_EQ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0, !GetParam().second)
+            << "the second build injects a left-button release";
+        st::ReleaseAllButtons();
+        std::vector<RawRecord> recs = TakeBatch();
+        ASSERT_EQ(recs.size(), 1u);
+        EXPECT_EQ(Str(recs[0].real), "(500,500)(505,505)(510,510)(515,515)");
     }
 };
 
@@ -780,7 +794,6 @@ TEST_P(BothBuilds, ReleasedMoveWhileDrawingEndsTheStroke) {
 }
 
 TEST_P(BothBuilds, PenStrokeEndReleasesTheSystemButtonInTheSecondBuild) {
-    const bool second = GetParam().second;
     Start();
     HWND ink = InkWindow();
     ASSERT_NE(ink, nullptr);
@@ -795,24 +808,13 @@ TEST_P(BothBuilds, PenStrokeEndReleasesTheSystemButtonInTheSecondBuild) {
     SendMessageA(ink, move, 1, MAKELPARAM(510, 510));
     SendMessageA(ink, up, 1, MAKELPARAM(515, 515));
     EXPECT_EQ(Poll(), 3);
-    st::PumpFor(200);
-    EXPECT_EQ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0, !second)
-        << "the second build injects a left-button release";
-    st::ReleaseAllButtons();
-    std::vector<RawRecord> recs = TakeBatch();
-    ASSERT_EQ(recs.size(), 1u);
-    EXPECT_EQ(Str(recs[0].real), "(500,500)(505,505)(510,510)(515,515)");
+    ExpectPenStrokeEnd();
     POINT pt;
     GetCursorPos(&pt);
     EXPECT_EQ(pt.x, 510) << "the pointer followed the pen";
 }
 
-INSTANTIATE_TEST_SUITE_P(Capture, BothBuilds,
-                         ::testing::Values(BuildCase{"Inklayer.dll", false},
-                                           BuildCase{"Inklayer2.dll", true}),
-                         [](const auto& info) {
-                             return std::string(info.param.second ? "Inklayer2" : "Inklayer");
-                         });
+INSTANTIATE_TEST_SUITE_P(Capture, BothBuilds, kBuilds, BuildName);
 
 // With the simulated tablet (capture_pen_wine_test, through with-wintab-sim.sh): the capture
 // library opens its context in the simulator, the real pen hook reads the scripted packets.
@@ -859,13 +861,6 @@ protected:
         scriv::ToolAttributes t;
         api.GetTools(&t);
         return t.EraseMode;
-    }
-    int HotY() {
-        ICONINFO ii{};
-        if (!GetIconInfo(api.Cursor(), &ii)) return -1;
-        DeleteObject(ii.hbmMask);
-        if (ii.hbmColor) DeleteObject(ii.hbmColor);
-        return static_cast<int>(ii.yHotspot);
     }
 };
 
@@ -1018,17 +1013,15 @@ TEST_F(CapturePen, EraserEndErasesAndTheTipInksAgain) {
 
 // Both builds with real packets: only the second releases the system's left button after a pen
 // stroke.
-class CapturePenBuilds : public CaptureTest, public PenFixture, public ::testing::WithParamInterface<BuildCase> {
+class CapturePenBuilds : public BothBuilds, public PenFixture {
 protected:
-    const char* DllName() const override { return GetParam().dll; }
     void SetUp() override {
         if (!StartTablet()) GTEST_SKIP() << "run through wintab-sim/with-wintab-sim.sh";
-        CaptureTest::SetUp();
+        BothBuilds::SetUp();
     }
 };
 
 TEST_P(CapturePenBuilds, PenStrokeEndReleasesTheSystemButtonInTheSecondBuild) {
-    const bool second = GetParam().second;
     Start();
     ASSERT_TRUE(st::MoveTo(500, 500));
     ASSERT_TRUE(st::Press());
@@ -1048,21 +1041,10 @@ TEST_P(CapturePenBuilds, PenStrokeEndReleasesTheSystemButtonInTheSecondBuild) {
     EXPECT_TRUE(PenAt(515, 515, 0));
     EXPECT_EQ(Poll(), 3);
     EXPECT_TRUE(showing()) << "shown again at the lift";
-    st::PumpFor(200);
-    EXPECT_EQ((GetAsyncKeyState(VK_LBUTTON) & 0x8000) != 0, !second)
-        << "the second build injects a left-button release";
-    st::ReleaseAllButtons();
-    std::vector<RawRecord> recs = TakeBatch();
-    ASSERT_EQ(recs.size(), 1u);
-    EXPECT_EQ(Str(recs[0].real), "(500,500)(505,505)(510,510)(515,515)");
+    ExpectPenStrokeEnd();
     EXPECT_EQ(ws::WintabSim::Calls(sim.Events()), "open1 on1 post1 post1 post1 off1");
 }
 
-INSTANTIATE_TEST_SUITE_P(CapturePen, CapturePenBuilds,
-                         ::testing::Values(BuildCase{"Inklayer.dll", false},
-                                           BuildCase{"Inklayer2.dll", true}),
-                         [](const auto& info) {
-                             return std::string(info.param.second ? "Inklayer2" : "Inklayer");
-                         });
+INSTANTIATE_TEST_SUITE_P(CapturePen, CapturePenBuilds, kBuilds, BuildName);
 
 }  // namespace
