@@ -107,7 +107,7 @@ protected:
             SendMessageA(panel, WM_COMMAND, MAKEWPARAM(command, 0), 0);
             commandDone_ = true;
         };
-        PostMessageA(ink.owner, WM_RUN, 0, reinterpret_cast<LPARAM>(&runCommand_));
+        ink.Post(runCommand_);
         HWND dlg = nullptr;
         st::PumpUntil([&] {
             dlg = FindWindowA("#32770", caption);
@@ -609,7 +609,7 @@ protected:
             SendMessageA(panel, WM_COMMAND, MAKEWPARAM(kMenuCommandFirst + tableIndex, 0), 0);
             commandDone_ = true;
         };
-        PostMessageA(ink.owner, WM_RUN, 0, reinterpret_cast<LPARAM>(&runCommand_));
+        ink.Post(runCommand_);
         HWND sheet = nullptr;
         st::PumpUntil([&] {
             sheet = FindWindowA(nullptr, "Toolbar Settings");

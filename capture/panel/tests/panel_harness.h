@@ -5,15 +5,10 @@
 
 #include <windows.h>
 
-#include <atomic>
-#include <functional>
-#include <thread>
-
 #include "panel/control_panel.h"
+#include "ui_thread.h"
 
 namespace scriv::paneltest {
-
-inline constexpr UINT WM_RUN = WM_APP + 7;
 
 inline HKEY CreateKey(const char* path) {
     HKEY h = nullptr;
@@ -27,7 +22,8 @@ inline int StoredDword(const char* name) {
     return v;
 }
 
-class InkSide : public InkWindowLink {
+// Run, Post and ThreadId are the UI thread's; `owner` is its window.
+class InkSide : public InkWindowLink, public UiThread {
 public:
     ToolAttributes tools;
     int status = 1;
@@ -37,23 +33,17 @@ public:
     HWND owner = nullptr;
 
     InkSide() {
-        thread_ = std::thread([this] { Main(); });
-        while (!ready_) Sleep(5);
+        Start([this] { owner = Window(); }, [this](MSG& msg) {
+            return panel && panel->Hwnd() && IsDialogMessageA(panel->Hwnd(), &msg);
+        });
     }
     ~InkSide() {
         Run([this] {
             delete panel;
             panel = nullptr;
-            DestroyWindow(owner);
         });
-        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
+        Stop();
     }
-    // Runs f on the panel's thread and waits for it.
-    void Run(const std::function<void()>& f) {
-        SendMessageA(owner, WM_RUN, 0, reinterpret_cast<LPARAM>(&f));
-    }
-    DWORD ThreadId() const { return threadId_; }
 
     // What the ink window does at its initialisation.
     void CreatePanel() {
@@ -92,36 +82,6 @@ public:
     void MovePanelToStoredPosition() override {
         if (panel) panel->MoveToStoredPosition();
     }
-
-private:
-    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m == WM_RUN) {
-            (*reinterpret_cast<const std::function<void()>*>(l))();
-            return 0;
-        }
-        return DefWindowProcA(h, m, w, l);
-    }
-    void Main() {
-        threadId_ = GetCurrentThreadId();
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = &Proc;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ScrivPanelTestInk";
-        RegisterClassA(&wc);
-        owner = CreateWindowExA(0, wc.lpszClassName, "ink", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                nullptr, wc.hInstance, nullptr);
-        MSG msg;
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        ready_ = true;
-        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-            if (panel && panel->Hwnd() && IsDialogMessageA(panel->Hwnd(), &msg)) continue;
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-    std::thread thread_;
-    DWORD threadId_ = 0;
-    std::atomic<bool> ready_{false};
 };
 
 }  // namespace scriv::paneltest

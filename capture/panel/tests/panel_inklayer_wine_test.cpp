@@ -5,22 +5,19 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <atomic>
 #include <cstring>
-#include <functional>
-#include <thread>
 #include <vector>
 
 #include "scriv/testing/pump.h"
 #include "scriv/testing/registry.h"
 #include "scriv/testing/xinput.h"
 #include "settings/profile_record.h"
+#include "ui_thread.h"
 
 namespace {
 
 namespace st = scriv::testing;
 
-constexpr UINT WM_RUN = WM_APP + 9;
 constexpr RECT kTarget{400, 300, 1000, 800};
 
 struct Record {
@@ -30,7 +27,8 @@ struct Record {
     uint8_t opacity = 0;
 };
 
-class HostThread {
+// The host's UI thread (Run and ThreadId) with the document window.
+class HostThread : public scriv::paneltest::UiThread {
 public:
     int(WINAPI* SetInkCapture)(HWND, int) = nullptr;
     int(WINAPI* PollInkStatus)(HWND) = nullptr;
@@ -40,21 +38,15 @@ public:
     HMODULE dll = nullptr;
 
     HostThread() {
-        thread_ = std::thread([this] { Main(); });
-        while (!ready_) Sleep(5);
+        Start([this] { CreateTarget(); });
     }
     ~HostThread() {
         Run([this] {
             if (SetInkCapture) SetInkCapture(target, 2);
             if (dll) FreeLibrary(dll);
             DestroyWindow(target);
-            DestroyWindow(helper_);
         });
-        PostThreadMessageA(threadId_, WM_QUIT, 0, 0);
-        thread_.join();
-    }
-    void Run(const std::function<void()>& f) {
-        SendMessageA(helper_, WM_RUN, 0, reinterpret_cast<LPARAM>(&f));
+        Stop();
     }
     bool Load() {
         bool ok = false;
@@ -113,7 +105,7 @@ public:
     // The panel: the library's visible dialog titled "User - ...".
     HWND Panel() {
         HWND found = nullptr;
-        EnumThreadWindows(threadId_, &FindPanel, reinterpret_cast<LPARAM>(&found));
+        EnumThreadWindows(ThreadId(), &FindPanel, reinterpret_cast<LPARAM>(&found));
         return found;
     }
 
@@ -124,11 +116,8 @@ private:
         if (std::strncmp(c, "User - ", 7) == 0) *reinterpret_cast<HWND*>(p) = h;
         return TRUE;
     }
-    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-        if (m == WM_RUN) {
-            (*reinterpret_cast<const std::function<void()>*>(l))();
-            return 0;
-        }
+    // The document: a white window under the strokes.
+    static LRESULT CALLBACK TargetProc(HWND h, UINT m, WPARAM w, LPARAM l) {
         if (m == WM_PAINT) {
             PAINTSTRUCT ps;
             HDC dc = BeginPaint(h, &ps);
@@ -138,31 +127,17 @@ private:
         }
         return DefWindowProcA(h, m, w, l);
     }
-    void Main() {
-        threadId_ = GetCurrentThreadId();
+    void CreateTarget() {
         WNDCLASSA wc{};
-        wc.lpfnWndProc = &Proc;
+        wc.lpfnWndProc = &TargetProc;
         wc.hInstance = GetModuleHandleA(nullptr);
         wc.lpszClassName = "ScrivPanelHost";
         RegisterClassA(&wc);
-        helper_ = CreateWindowExA(0, wc.lpszClassName, "helper", WS_POPUP, 0, 0, 1, 1, nullptr,
-                                  nullptr, wc.hInstance, nullptr);
         target =
             CreateWindowExA(0, wc.lpszClassName, "document", WS_POPUP | WS_VISIBLE, kTarget.left,
                             kTarget.top, kTarget.right - kTarget.left, kTarget.bottom - kTarget.top,
                             nullptr, nullptr, wc.hInstance, nullptr);
-        MSG msg;
-        PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-        ready_ = true;
-        while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
     }
-    std::thread thread_;
-    DWORD threadId_ = 0;
-    HWND helper_ = nullptr;
-    std::atomic<bool> ready_{false};
 };
 
 TEST(PanelInInklayer, ChosenToolsReachTheNextStrokeRecord) {
