@@ -32,6 +32,7 @@ public:
             host_.ViewGuard();
             int status = capture_.PollInkStatus(target_);
             if (status == kStatusNotCapturing || status == kStatusExit) return End();
+            AcknowledgeStrayBatch(capture_, target_, status);
             if (host_.StopRequested()) return End();
             std::optional<std::string> doc = host_.DocumentIdentity();
             if (doc && document_ && *doc != *document_) Retarget(*doc);
@@ -60,20 +61,20 @@ private:
         const long countBefore = shapes ? shapes->Count().value_or(0) : 0;
 
         std::optional<ScreenPoint> ref = batch.ReferencePoint();
+        Calibrated c = Calibrated::Yes;
         if (ref && shapes) {
-            if (!Calibrate(*shapes, *ref, countBefore)) {
-                host_.SetScreenUpdating(true);
-                result_.dropped = true;
-                return false;
-            }
+            c = Calibrate(*shapes, *ref, countBefore);
         } else {
             // Nothing to calibrate with (no point, or no shapes): the caret is still placed.
             if (ref) AnchorClick(*ref);
-            if (capture_.SetInkCapture(target_, kCmdStart) == 0) {
-                host_.SetScreenUpdating(true);
-                result_.dropped = true;
-                return false;
-            }
+            if (capture_.SetInkCapture(target_, kCmdStart) == 0) c = Calibrated::RestartRefused;
+        }
+        if (c != Calibrated::Yes) {
+            // Screen updating first: the acknowledgement repaints the screen without the ink.
+            host_.SetScreenUpdating(true);
+            AcknowledgeDroppedBatch(capture_, target_, c == Calibrated::GaveUp);
+            result_.dropped = true;
+            return false;
         }
 
         b.zoom = host_.Zoom().value_or(0);
@@ -98,7 +99,11 @@ private:
         platform_.PumpMessages();
     }
 
-    bool Calibrate(ShapeCollection& shapes, ScreenPoint ref, long countBefore) {
+    // GaveUp: the scribble never appeared (the capture is still stopped); RestartRefused: the
+    // capture could not be started again. Both drop the batch.
+    enum class Calibrated { Yes, GaveUp, RestartRefused };
+
+    Calibrated Calibrate(ShapeCollection& shapes, ScreenPoint ref, long countBefore) {
         if (host_.CalibrationFor(version_) == Calibration::Scribble) {
             bool drawn = false;
             for (int attempt = 1; attempt <= kMaxScribbleAttempts && !drawn; ++attempt) {
@@ -111,20 +116,24 @@ private:
                 drawn = shapes.Count().value_or(countBefore) != countBefore;
             }
             // The bound on the retries: the batch is dropped and annotation mode ends.
-            if (!drawn) return false;
-            if (capture_.SetInkCapture(target_, kCmdStart) == 0) return false;
+            if (!drawn) return Calibrated::GaveUp;
+            if (capture_.SetInkCapture(target_, kCmdStart) == 0) {
+                // Annotation mode ends; the scribble does not stay in the document.
+                if (ShapePtr line = shapes.Item(shapes.Count().value_or(0))) line->Delete();
+                return Calibrated::RestartRefused;
+            }
             if (ShapePtr line = shapes.Item(shapes.Count().value_or(0))) {
                 if (auto v = line->Vertices(); v && !v->empty()) {
                     mapping_ = ScribbleMapping(ref, v->front(), v->back());
                 }
                 line->Delete();
             }
-            return true;
+            return Calibrated::Yes;
         }
         AnchorClick(ref);
-        if (capture_.SetInkCapture(target_, kCmdStart) == 0) return false;
+        if (capture_.SetInkCapture(target_, kCmdStart) == 0) return Calibrated::RestartRefused;
         std::optional<PointF> page = host_.PageSize();
-        if (!page) return true;  // the mapping keeps its values
+        if (!page) return Calibrated::Yes;  // the mapping keeps its values
         if (ShapePtr probe = shapes.AddPolyline({{0, 0}, {page->x, page->y}})) {
             std::optional<PixelRect> r = host_.ShapeScreenRect(*probe);
             probe->Delete();
@@ -133,7 +142,7 @@ private:
                                                  r->height, mapping_);
             }
         }
-        return true;
+        return Calibrated::Yes;
     }
 
     AnnotateResult End() {

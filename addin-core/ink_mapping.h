@@ -53,8 +53,8 @@ int32_t RoundHalfEven(double v);
 
 // Retries of the scribble calibration. The line is looked for after each drag; a host that
 // never draws it would stall the loop (it does not poll the capture library meanwhile), so
-// after kMaxScribbleAttempts drags 200 ms apart (about 2 s) the batch is dropped without
-// InkProcessed and annotation mode ends, as when restarting the capture fails.
+// after kMaxScribbleAttempts drags 200 ms apart (about 2 s) the batch is dropped (acknowledged
+// without making ink) and annotation mode ends, as when restarting the capture fails.
 inline constexpr int kMaxScribbleAttempts = 11;
 inline constexpr int kScribbleRetryDelayMs = 200;
 

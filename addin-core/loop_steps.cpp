@@ -31,4 +31,13 @@ void PostScribbleDrag(LoopPlatform& platform, WindowHandle target, ScreenPoint r
     platform.PostMouse(target, kWmLButtonUp, 0, MakeLParam(p2.x, p2.y));
 }
 
+void AcknowledgeDroppedBatch(CaptureLibrary& capture, WindowHandle target, bool captureStopped) {
+    if (captureStopped) capture.SetInkCapture(target, kCmdStart);
+    capture.InkProcessed(target);
+}
+
+void AcknowledgeStrayBatch(CaptureLibrary& capture, WindowHandle target, int status) {
+    if (status == kStatusHandedOut) capture.InkProcessed(target);
+}
+
 }  // namespace inkcore

@@ -107,12 +107,14 @@ public:
             if (traits_.pollBeforePump) {
                 status = capture_.PollInkStatus(target_);
                 if (IsEnd(status)) return End();
+                AcknowledgeStrayBatch(capture_, target_, status);
             }
             Pump();
             if (host_.ExitRequested()) return End();
             if (!traits_.pollBeforePump) {
                 status = capture_.PollInkStatus(target_);
                 if (IsEnd(status)) return End();
+                AcknowledgeStrayBatch(capture_, target_, status);
             }
             if (traits_.retargetOnSwitch) {
                 std::optional<std::string> doc = host_.DocumentIdentity();
@@ -152,11 +154,15 @@ private:
         if (traits_.calibration == OfficeCalibration::Scribble) {
             shapes = host_.BatchShapes();
             if (traits_.screenUpdating) host_.SetScreenUpdating(false);
-            if (shapes && batch.points.size() > static_cast<size_t>(kFirstScribbleIndex) &&
-                !CalibrateScribble(*shapes, batch)) {
-                if (traits_.screenUpdating) host_.SetScreenUpdating(true);
-                result_.dropped = true;
-                return false;
+            if (shapes && batch.points.size() > static_cast<size_t>(kFirstScribbleIndex)) {
+                const Scribble c = CalibrateScribble(*shapes, batch);
+                if (c != Scribble::Drawn) {
+                    // Screen updating first: the acknowledgement repaints the screen.
+                    if (traits_.screenUpdating) host_.SetScreenUpdating(true);
+                    AcknowledgeDroppedBatch(capture_, target_, c == Scribble::NotDrawn);
+                    result_.dropped = true;
+                    return false;
+                }
             }
         } else {
             platform_.SetFocusWindow(target_);
@@ -194,7 +200,11 @@ private:
 
     // A drag of 10 x 10 pixels from a reference point, drawn by the host's line tool, gives the
     // mapping. Reference points 1, 6, 11, ... are tried until the host draws the line.
-    bool CalibrateScribble(ShapeCollection& shapes, const ImportedBatch& batch) {
+    // NotDrawn: every point was tried (the capture is still stopped); RestartRefused: the capture
+    // could not be started again. Both drop the batch.
+    enum class Scribble { Drawn, NotDrawn, RestartRefused };
+
+    Scribble CalibrateScribble(ShapeCollection& shapes, const ImportedBatch& batch) {
         size_t r = kFirstScribbleIndex;
         ScreenPoint ref = batch.points[r];
         const long before = shapes.Count().value_or(0);
@@ -217,12 +227,12 @@ private:
         }
         host_.SelectSelectionTool();
         Pump();
-        if (!drawn) return false;
+        if (!drawn) return Scribble::NotDrawn;
         ShapePtr line = shapes.Item(shapes.Count().value_or(0));
         if (capture_.SetInkCapture(target_, kCmdStart) == 0) {
             // Annotation mode ends; no trace of the calibration stays on the sheet.
             if (line) line->Delete();
-            return false;
+            return Scribble::RestartRefused;
         }
         if (line) {
             if (auto v = line->Vertices(); v && !v->empty()) {
@@ -230,7 +240,7 @@ private:
             }
             line->Delete();
         }
-        return true;
+        return Scribble::Drawn;
     }
 
     // The user switched to a view that cannot take ink: back to the view of the start, and to

@@ -170,9 +170,10 @@ TEST(AnnotateLoop, ScribbleNeverDrawnDropsTheBatchAndEnds) {
     EXPECT_TRUE(res.dropped);
     EXPECT_EQ(r.platform.sleeps200, kMaxScribbleAttempts - 1);
     EXPECT_EQ(std::count(r.log.begin(), r.log.end(), "SelectLineTool"), kMaxScribbleAttempts);
-    EXPECT_EQ(r.capture.processed, 0) << "dropped without InkProcessed";
     EXPECT_TRUE(r.doc.top.empty());
-    EXPECT_EQ(Tail(r.log, 3), kEndSequence);
+    // Dropped, but acknowledged: the capture is started for it, then the end sequence.
+    EXPECT_EQ(Tail(r.log, 6), (Log{"ScreenUpdating on", "SetInkCapture 256 1", "InkProcessed",
+                                   "SetInkCapture 256 2", "Unsubclass 16", "SetFocus 256"}));
     EXPECT_TRUE(r.doc.screenUpdating);
     EXPECT_EQ(r.capture.statuses.size(), 2u) << "annotation mode ended at once";
 }
@@ -187,9 +188,72 @@ TEST(AnnotateLoop, RestartRefusedAfterCalibrationDropsTheBatch) {
         r.capture.statuses = {kStatusBatchReady, kStatusIdle};
         AnnotateResult res = r.Run();
         EXPECT_TRUE(res.dropped) << version;
-        EXPECT_EQ(r.capture.processed, 0) << version;
-        EXPECT_EQ(Tail(r.log, 3), kEndSequence) << version;
+        EXPECT_EQ(r.capture.processed, 1) << version << ": acknowledged, no ink made";
+        EXPECT_TRUE(r.doc.top.empty()) << version;
+        EXPECT_EQ(Tail(r.log, 4), (Log{"InkProcessed", "SetInkCapture 256 2", "Unsubclass 16",
+                                       "SetFocus 256"}))
+            << version;
         EXPECT_TRUE(r.doc.screenUpdating) << version;
+    }
+}
+
+// The next annotation mode in the same process still gets its ink after a batch was dropped:
+// the dropped batch was acknowledged, or, when a refused restart forgot the target so that it
+// could not be, the next mode's first poll finds it handed out and acknowledges it.
+TEST(AnnotateLoop, ADroppedBatchLeavesTheCaptureTakingInk) {
+    struct Case {
+        const char* what;
+        int version;
+        bool hostDrawsLines;
+        int refuseStart;
+        bool forgetsTarget;
+        int acknowledgedByTheFirst;
+    } cases[] = {
+        {"Word 97, the scribble never drawn", 8, false, 0, false, 1},
+        {"Word 97, restart refused", 8, true, 2, false, 1},
+        {"Word 2003, restart refused", 11, true, 2, false, 1},
+        {"Word 97, restart refused, target forgotten", 8, true, 2, true, 0},
+        {"Word 2003, restart refused, target forgotten", 11, true, 2, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Log log;
+        fake::Doc doc;
+        doc.log = &log;
+        doc.version = c.version;
+        loopfake::HandshakeCapture capture(log);
+        Batch b({{{200, 150}, {240, 190}, {300, 250}}});
+        capture.batch = &b;
+        capture.refuseStart = c.refuseStart;
+        capture.refusalForgetsTarget = c.forgetsTarget;
+        FakePlatform platform(log, doc);
+        platform.hostDrawsLines = c.hostDrawsLines;
+        WindowHandle target = 0;
+
+        capture.onPoll = [&](int n) {
+            if (n == 1) capture.Draw();
+        };
+        AnnotateResult first = RunAnnotate(doc, capture, platform, target);
+        EXPECT_TRUE(first.dropped);
+        EXPECT_EQ(capture.processed, c.acknowledgedByTheFirst);
+        EXPECT_EQ(capture.target, 0u) << "the capture is stopped";
+        EXPECT_TRUE(doc.top.empty());
+
+        // The user draws until a stroke is taken, then clears bStart.
+        platform.hostDrawsLines = true;
+        capture.polls = 0;
+        bool taken = false;
+        capture.onPoll = [&](int n) {
+            if (!taken) taken = capture.Draw();
+            if (n == 5) doc.stop = true;
+        };
+        AnnotateResult second = RunAnnotate(doc, capture, platform, target);
+        EXPECT_TRUE(taken) << "the capture library took no stroke";
+        EXPECT_EQ(second.batches, 1);
+        EXPECT_FALSE(second.dropped);
+        EXPECT_TRUE(doc.Find("AnnotateInk1")) << "the second batch became ink";
+        EXPECT_EQ(capture.status, kStatusIdle);
+        EXPECT_EQ(capture.target, 0u);
     }
 }
 
@@ -268,12 +332,10 @@ TEST(AnnotateLoop, EveryFailingHostCallIsSkipped) {
             AnnotateResult res = r.Run();
             EXPECT_TRUE(res.captured);
             EXPECT_TRUE(r.doc.screenUpdating);
-            // Only a host that never shows the scribble may make the batch be dropped.
-            if (res.dropped) {
-                EXPECT_EQ(version, 8);
-            } else {
-                EXPECT_EQ(r.capture.processed, 1);
-            }
+            // Only a host that never shows the scribble may make the batch be dropped; the batch
+            // is acknowledged either way.
+            EXPECT_TRUE(!res.dropped || version == 8);
+            EXPECT_EQ(r.capture.processed, 1);
             EXPECT_EQ(Tail(r.log, 3), kEndSequence);
 
             UndoInk(r.doc, false);

@@ -99,6 +99,63 @@ public:
     }
 };
 
+// The capture library's handshake as it behaves: a batch handed out stays out across a stop and
+// a start, strokes are ignored while a batch is ready or out, and GetInkData, InkProcessed and
+// the polls answer for the target window only. Draw() is the user finishing a stroke and the
+// batch timer firing.
+class HandshakeCapture : public inkcore::CaptureLibrary {
+public:
+    explicit HandshakeCapture(Log& l) : log(l) {}
+    Log& log;
+    const Batch* batch = nullptr;
+    WindowHandle target = 0;
+    int status = inkcore::kStatusIdle;
+    int processed = 0;
+    int starts = 0;
+    // Start number `refuseStart` (1-based, 0 none) is refused: with the target kept (a hook
+    // could not be installed) or forgotten (the window was too small).
+    int refuseStart = 0;
+    bool refusalForgetsTarget = false;
+    std::function<void(int poll)> onPoll;  // before the status of poll n (1-based) is answered
+    int polls = 0;
+
+    bool Draw() {
+        if (!target || status != inkcore::kStatusIdle) return false;
+        status = inkcore::kStatusBatchReady;
+        return true;
+    }
+    int SetInkCapture(WindowHandle w, int c) override {
+        log.push_back("SetInkCapture " + std::to_string(w) + " " + std::to_string(c));
+        if (c == inkcore::kCmdStart) {
+            if (target || !w) return 0;
+            target = w;
+            if (++starts != refuseStart) return 1;
+            if (refusalForgetsTarget) target = 0;
+            return 0;
+        }
+        if (w != target) return 0;
+        if (c == inkcore::kCmdStop) target = 0;
+        return 1;
+    }
+    int PollInkStatus(WindowHandle w) override {
+        if (onPoll) onPoll(++polls);
+        return w == target ? status : inkcore::kStatusNotCapturing;
+    }
+    const void* GetInkData(WindowHandle w) override {
+        log.push_back("GetInkData");
+        if (w != target || status != inkcore::kStatusBatchReady) return nullptr;
+        status = inkcore::kStatusHandedOut;
+        return batch ? batch->header : nullptr;
+    }
+    int InkProcessed(WindowHandle w) override {
+        log.push_back("InkProcessed");
+        if (w != target || status != inkcore::kStatusHandedOut) return 0;
+        status = inkcore::kStatusIdle;
+        ++processed;
+        return 1;
+    }
+};
+
 // Client coordinates are screen minus clientOrigin; the host's line tool turns a posted drag into a
 // line whose vertices are 0.75 points per pixel from the client origin. A drag starting where
 // the host cannot draw (x or y below `drawsFrom`) makes nothing.

@@ -314,7 +314,7 @@ TEST(OfficeLoop, ScribbleStepsThroughTheReferencePoints) {
             EXPECT_EQ(r.capture.processed, 1);
         } else {
             EXPECT_TRUE(res.dropped) << c.what;
-            EXPECT_EQ(r.capture.processed, 0) << c.what;
+            EXPECT_EQ(r.capture.processed, 1) << c.what << ": acknowledged, no ink made";
             EXPECT_TRUE(r.host.doc.top.empty()) << c.what;
             EXPECT_TRUE(r.host.doc.screenUpdating) << c.what;
             EXPECT_EQ(Tail(r.log, 3), kEndSequence) << c.what;
@@ -331,10 +331,57 @@ TEST(OfficeLoop, ExcelRestartRefusedLeavesNoScribble) {
     r.capture.statuses = {kStatusBatchReady, kStatusIdle};
     OfficeAnnotateResult res = r.Run();
     EXPECT_TRUE(res.dropped);
-    EXPECT_EQ(r.capture.processed, 0);
+    EXPECT_EQ(r.capture.processed, 1) << "acknowledged";
     EXPECT_TRUE(r.host.doc.top.empty()) << "the scribble is deleted, no ink made";
     EXPECT_TRUE(r.host.doc.screenUpdating);
     EXPECT_EQ(Tail(r.log, 3), kEndSequence);
+}
+
+// Excel: the next annotation mode in the same process still gets its ink after a batch was
+// dropped (acknowledged by the dropping mode, or at the next mode's first poll when a refused
+// restart forgot the target).
+TEST(OfficeLoop, ExcelDroppedBatchLeavesTheCaptureTakingInk) {
+    struct Case {
+        const char* what;
+        bool hostDrawsLines;
+        int refuseStart;
+        bool forgetsTarget;
+        int acknowledgedByTheFirst;
+    } cases[] = {
+        {"the scribble never drawn", false, 0, false, 1},
+        {"restart refused", true, 2, false, 1},
+        {"restart refused, target forgotten", true, 2, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Rig r(kExcel);
+        loopfake::HandshakeCapture capture(r.log);
+        Batch b({{{200, 150}, {240, 190}, {300, 250}}});
+        capture.batch = &b;
+        capture.refuseStart = c.refuseStart;
+        capture.refusalForgetsTarget = c.forgetsTarget;
+        r.platform.hostDrawsLines = c.hostDrawsLines;
+        capture.onPoll = [&](int n) {
+            if (n == 1) capture.Draw();
+        };
+        OfficeAnnotateResult first = RunOfficeAnnotate(r.host, capture, r.platform, r.target);
+        EXPECT_TRUE(first.dropped);
+        EXPECT_EQ(capture.processed, c.acknowledgedByTheFirst);
+        EXPECT_EQ(capture.target, 0u);
+
+        r.platform.hostDrawsLines = true;
+        capture.polls = 0;
+        bool taken = false;
+        capture.onPoll = [&](int n) {
+            if (!taken) taken = capture.Draw();
+            if (n == 5) r.host.exit = true;
+        };
+        OfficeAnnotateResult second = RunOfficeAnnotate(r.host, capture, r.platform, r.target);
+        EXPECT_TRUE(taken) << "the capture library took no stroke";
+        EXPECT_EQ(second.batches, 1);
+        EXPECT_TRUE(r.host.doc.Find("AnnotateInk1")) << "the second batch became ink";
+        EXPECT_EQ(capture.status, kStatusIdle);
+    }
 }
 
 // PowerPoint's batch: focus to the target, the slide measured with the screen conversion, the
@@ -518,7 +565,7 @@ TEST(OfficeLoop, EraseAndNewInkInOneBatch) {
 }
 
 // Each host call made to fail in turn during a batch of ink and an erase: the batch is
-// acknowledged (or, on Excel, dropped when the scribble cannot be seen), annotation mode ends
+// acknowledged (on Excel also when it is dropped because the scribble cannot be seen), annotation mode ends
 // through its end sequence, and screen updating is back on.
 TEST(OfficeLoop, EveryFailingHostCallIsSkipped) {
     const char* ops[] = {"AddPolyline",    "BatchShapes",  "Delete",      "Group",
@@ -541,12 +588,8 @@ TEST(OfficeLoop, EveryFailingHostCallIsSkipped) {
             OfficeAnnotateResult res = r.Run();
             EXPECT_TRUE(res.captured);
             EXPECT_TRUE(r.host.doc.screenUpdating);
-            if (res.dropped) {
-                EXPECT_EQ(h, &kExcel);
-                EXPECT_EQ(r.capture.processed, 0);
-            } else {
-                EXPECT_EQ(r.capture.processed, 1);
-            }
+            EXPECT_TRUE(!res.dropped || h == &kExcel);
+            EXPECT_EQ(r.capture.processed, 1) << "acknowledged, also when dropped";
             EXPECT_EQ(Tail(r.log, 3), kEndSequence);
         }
     }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "scriv/testing/paths.h"
+#include "scriv/testing/screen.h"
 #include "word_fixture.h"
 
 using namespace e2e;
@@ -199,11 +200,17 @@ TEST_P(FaultSweep, EveryHostCallOfABatchAndAnUndoFailsInTurn) {
         EXPECT_TRUE(o.screenUpdating) << "screen updating left off";
         EXPECT_GT(o.faultHits, 0) << "the failing member was not called";
         w.ctl.call(L"ClearFaults");
-        // A batch left unconverted stays with the capture library in this process: the next
-        // case starts on a new host.
-        if (o.note != "batch converted") {
-            w.Stop();
-            StartHost();
+        // The same host serves every case. A case that started the capture and made no ink
+        // must leave nothing behind in it: with the fault gone, the next batch converts. (A
+        // refused start touches neither the capture library nor the window.)
+        if (o.note == "ended by itself" || o.note == "no batch") {
+            ASSERT_TRUE(Reopen(clean_));
+            Outcome check;
+            AnnotateBatch(&check);
+            WaitFor([&] { return !w.Running(); }, 4000);
+            EXPECT_EQ(check.note, "batch converted") << "the host takes no ink after the case";
+            outcomes_.back().note += check.note == "batch converted" ? "; then a batch converts"
+                                                                     : "; then NO batch converts";
         }
     }
     for (const std::string& m : undo) {
@@ -243,6 +250,46 @@ TEST_P(FaultSweep, EveryHostCallOfABatchAndAnUndoFailsInTurn) {
         w.ctl.call(L"ClearFaults");
     }
     Print();
+}
+
+// Word 97 with the line tool's button failing: the scribble never appears, so the batch is
+// dropped and annotation mode ends. Then, with the fault cleared, the same host inks and undoes:
+// a dropped batch left unacknowledged would keep the capture library from taking any stroke for
+// the rest of the process, and the undo would find no ink.
+TEST(DroppedBatch, TheSameHostInksAndUndoesAfterwards) {
+    Registration reg;
+    ASSERT_TRUE(reg.ok()) << "regsvr32 Lexink.dll failed";
+    WordSession w;
+    ASSERT_TRUE(w.Start(L"8.0")) << "hostsim.exe did not come up";
+    ASSERT_TRUE(w.ctl.call(L"SetFault", {Var(L"CommandBarControl.Execute"), Var(0)}).ok());
+    ASSERT_TRUE(w.StartInking());
+    const POINT org = w.PaneOrigin();
+    const POINT mid{org.x + 390, org.y + 220};  // a point of the stroke
+    const COLORREF page = scriv::testing::ScreenPixel(mid.x, mid.y);
+    std::string why;
+    ASSERT_TRUE(w.Draw(Line(org.x + 360, org.y + 200, org.x + 420, org.y + 240), &why)) << why;
+    EXPECT_NE(scriv::testing::ScreenPixel(mid.x, mid.y), page) << "no live ink";
+    ASSERT_TRUE(WaitFor([&] { return !w.Running(); }, 8000)) << "annotation mode did not end at the retry bound";
+    EXPECT_TRUE(w.TopShapes().empty()) << "the dropped batch made shapes: " << w.TopShapes().dump();
+    EXPECT_EQ(w.Property(L"UndoAnnotateInk"), L"");
+    EXPECT_TRUE(w.Dump()["screenUpdating"] == true);
+    EXPECT_TRUE(scriv::testing::WaitForPixel(mid.x, mid.y, page)) << "the dropped ink stays on the screen";
+    w.ctl.call(L"ClearFaults");
+
+    ASSERT_TRUE(w.StartInking());
+    ASSERT_TRUE(w.Draw(Line(org.x + 360, org.y + 300, org.x + 420, org.y + 340), &why)) << why;
+    ASSERT_TRUE(w.WaitForBatch(L"", 6000)) << "the batch after the dropped one was not converted";
+    EXPECT_EQ(w.TopShapes().size(), 1u);
+    ASSERT_TRUE(w.StopInking());
+
+    w.ctl.call(L"ClearBoxes");
+    w.ctl.call(L"QueueAnswer", {Var(1002)});  // Yes and Stop
+    w.ctl.call(L"RunMacro", {Var(L"UndoInk")});
+    ASSERT_TRUE(WaitFor([&] { return !w.Running(); }, 8000)) << "UndoInk did not end";
+    const json boxes = json::parse(w.ctl.call(L"Boxes").value.toUtf8(), nullptr, false);
+    ASSERT_TRUE(boxes.is_array() && boxes.size() == 1u) << boxes.dump();
+    EXPECT_EQ(boxes[0]["text"], "Confirm to remove the selected ink?");
+    EXPECT_TRUE(w.TopShapes().empty()) << "UndoInk removed nothing";
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, FaultSweep, ::testing::Values(L"8.0", L"11.0"),
