@@ -228,12 +228,3 @@ INSTANTIATE_TEST_SUITE_P(Versions, Placement, ::testing::Values(L"8.0", L"11.0")
                          [](const auto& info) { return info.param[0] == L'8' ? std::string("Word97") : std::string("Word2003"); });
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    OleInitialize(nullptr);
-    ::testing::InitGoogleTest(&argc, argv);
-    int rc = RUN_ALL_TESTS();
-    OleUninitialize();
-    return rc;
-}

@@ -5,21 +5,6 @@ namespace e2e {
 using namespace hostsim_test;
 namespace st = scriv::testing;
 
-DWORD Regsvr32(const std::wstring& args) {
-    std::wstring cmd = L"regsvr32.exe /s " + args;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-        return 0xFFFFFFFF;
-    WaitForSingleObject(pi.hProcess, 60000);
-    DWORD code = 0xFFFFFFFF;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    return code;
-}
-
 bool WaitFor(const std::function<bool()>& done, int ms) {
     for (int k = 0; k < ms / 50 && !done(); ++k) pumpFor(50);
     return done();

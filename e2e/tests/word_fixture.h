@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host_client.h"
+#include "scriv/testing/process.h"
 #include "scriv/testing/xinput.h"
 
 namespace e2e {
@@ -21,7 +22,7 @@ using hostsim_test::Obj;
 using hostsim_test::Var;
 using nlohmann::json;
 
-DWORD Regsvr32(const std::wstring& args);
+using scriv::testing::Regsvr32;
 bool WaitFor(const std::function<bool()>& done, int ms = 5000);
 // One straight stroke from (x0, y0) to (x1, y1) in `steps` moves.
 std::vector<POINT> Line(int x0, int y0, int x1, int y1, int steps = 8);

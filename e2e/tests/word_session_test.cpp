@@ -587,12 +587,3 @@ TEST_F(WordSessionTest, SuspendAndResumeOnceEach) {
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
-    OleInitialize(nullptr);
-    ::testing::InitGoogleTest(&argc, argv);
-    int rc = RUN_ALL_TESTS();
-    OleUninitialize();
-    return rc;
-}
