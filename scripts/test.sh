@@ -25,8 +25,13 @@ run_ctest() { # name, tree, extra ctest args...
     total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"$line")
     bad=$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")
   fi
-  passed=$((passed + total - bad)); failed=$((failed + bad))
-  report+=("$name: $((total - bad)) of $total test binaries passed")
+  if [ -z "$line" ] && [ $rc -ne 0 ]; then
+    # ctest ended without its summary (killed, or it could not run): a failure, not "0 of 0".
+    failed=$((failed + 1)); report+=("$name: ctest did not finish (exit $rc)")
+  else
+    passed=$((passed + total - bad)); failed=$((failed + bad))
+    report+=("$name: $((total - bad)) of $total test binaries passed")
+  fi
   if [ $rc -ne 0 ]; then
     status=1
     grep -E -A40 'The following tests FAILED|\*\*\*Failed|\*\*\*Timeout|Exception' "$log" | head -120
