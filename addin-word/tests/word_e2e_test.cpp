@@ -834,6 +834,28 @@ TEST_P(LexinkWalk, QuickUndoAfterBatchRemovedByHand) {
     EXPECT_EQ(Property(L"UndoAnnotateInk"), L"8|6|3|");
 }
 
+// A document protected for comments or for forms refuses every ink command with the protection
+// message before anything is read or asked; ink and lists stay as they were.
+TEST_P(LexinkWalk, ProtectedDocumentRefusesEveryCommand) {
+    MakeInk();
+    RunToEnd(L"UndoInkQuick");  // something for a redo to restore
+    const std::wstring undo = Property(L"UndoAnnotateInk"), redo = Property(L"RedoAnnotateInk");
+    const Names_t names = Names();
+    ASSERT_EQ(ctl.put(L"Flag", Var(true), {Var(L"bCanUndoScratch")}), S_OK);
+    for (int protection : {1, 2}) {
+        ASSERT_EQ(ctl.put(L"Protection", Var(protection)), S_OK);
+        for (const wchar_t* command : {L"UndoInk", L"UndoInkQuick", L"RedoInk", L"ClearInk", L"FinalizeInk",
+                                       L"UndoScratchErase"}) {
+            SCOPED_TRACE(std::to_string(protection) + " " + std::string(command, command + wcslen(command)));
+            RunToEnd(command);
+            EXPECT_EQ(TakeBoxes(), Names_t{"Action not available. This document is protected."});
+            EXPECT_EQ(Names(), names);
+            EXPECT_EQ(Property(L"UndoAnnotateInk"), undo);
+            EXPECT_EQ(Property(L"RedoAnnotateInk"), redo);
+        }
+    }
+}
+
 // Ink and both lists survive saving and reopening; the walk goes on in the reopened document.
 TEST_P(LexinkWalk, SaveAndReopen) {
     MakeInk();
