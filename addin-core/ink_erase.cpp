@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "ink_mapping.h"
 #include "ink_names.h"
@@ -43,13 +44,14 @@ bool HoldsScratchAt(HostShape& s, int depth) {
     return false;
 }
 
-void SweepAt(HostShape& s, bool erase, long& count, int depth) {
+void SweepAt(HostShape& s, bool erase, long& count, int depth,
+             std::vector<std::string>* restored = nullptr) {
     if (IsGroup(s)) {
         if (depth >= kMaxGroupDepth) return;
         long n = s.GroupItemCount().value_or(0);
         // Items are visited from the last, so that deleting one shifts no unvisited item.
         for (long i = n; i >= 1; --i) {
-            if (ShapePtr item = s.GroupItem(i)) SweepAt(*item, erase, count, depth + 1);
+            if (ShapePtr item = s.GroupItem(i)) SweepAt(*item, erase, count, depth + 1, restored);
         }
         return;
     }
@@ -65,6 +67,7 @@ void SweepAt(HostShape& s, bool erase, long& count, int depth) {
     } else {
         s.SetVisible(true);
         s.SetName(base);
+        if (restored) restored->push_back(base);
     }
 }
 
@@ -130,7 +133,9 @@ void SweepScratchErased(InkHost& host, bool erase, long& count) {
             ShapePtr s = c->Item(i);
             if (!s) continue;
             if (auto name = s->Name(); name && HasInkPrefix(*name)) {
-                SweepScratchShape(*s, erase, count);
+                std::vector<std::string> restored;
+                SweepAt(*s, erase, count, 0, erase ? nullptr : &restored);
+                for (const std::string& r : restored) host.RevealRestoredInk(r);
             }
         }
     }

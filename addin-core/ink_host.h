@@ -86,6 +86,9 @@ public:
     virtual void AfterWalkRemoval() {}
     // The walk stops on answer 2 (Yes and Stop) or 0 (No and Stop); Excel selects cells.
     virtual void OnWalkStopped(int /*answer*/, HostShape* /*target*/) {}
+    // The restoring sweep brought back the erased ink shape now named `name` (Excel shows the
+    // top-level shape that holds it).
+    virtual void RevealRestoredInk(const std::string& /*name*/) {}
 };
 
 }  // namespace inkcore
