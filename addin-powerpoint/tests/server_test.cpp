@@ -1,0 +1,235 @@
+// Slideink.dll as PowerPoint's macros and the installer meet it: registered by the real regsvr32,
+// created by its ProgID, its embedded type library read back with LoadTypeLib (identities,
+// flags, DISPIDs, parameter names, by-reference flags), the IID resource, the export table,
+// and regsvr32 /u removing every key.
+#include <windows.h>
+#include <oleauto.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "scriv/testing/paths.h"
+#include "scriv/testing/process.h"
+#include "scriv/testing/registry.h"
+#include "scriv/testing/window.h"
+
+namespace {
+
+const wchar_t* const kClsid = L"{99BFC199-D4B4-40F9-8CD0-9E980F329C7A}";
+const wchar_t* const kIid = L"{42FF9B88-656A-4A5A-9110-5DC885708A84}";
+const wchar_t* const kLibid = L"{BE4D9CF6-A158-4A6A-9375-C63E0A86AF82}";
+const wchar_t* const kProgId = L"Inkvane.SlideinkMain";
+
+GUID Guid(const wchar_t* text) {
+    GUID g{};
+    CLSIDFromString(const_cast<LPOLESTR>(text), &g);
+    return g;
+}
+
+using scriv::testing::ClassesValue;
+using scriv::testing::Regsvr32;
+
+std::wstring DllPath() { return scriv::testing::BesideExe(L"Slideink.dll"); }
+
+bool KeyExists(const std::wstring& key) { return ClassesValue(key).has_value(); }
+
+std::string Narrow(const wchar_t* w) {
+    std::string s;
+    for (; w && *w; ++w) s += static_cast<char>(*w);
+    return s;
+}
+
+struct Param {
+    const char* name;
+    VARTYPE pointee;  // the by-reference parameter's element type
+};
+struct Method {
+    const char* name;
+    MEMBERID id;
+    std::vector<Param> params;
+};
+
+const std::vector<Method> kMethods = {
+    {"Annotate", 0x60030000, {{"PPObj", VT_DISPATCH}, {"bExit", VT_BOOL}, {"bCanUndoScratch", VT_BOOL}}},
+    {"UndoInk", 0x60030002, {{"PPObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
+    {"UndoInkQuick", 0x60030003, {{"PPObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
+    {"ClearInk", 0x60030004, {{"PPObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
+    {"FinalizeInk", 0x60030005, {{"PPObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
+    {"RedoInk", 0x60030007, {{"PPObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
+    {"UndoScratchErase", 0x60030018, {{"PPObj", VT_DISPATCH}, {"bCanUndoScratch", VT_BOOL}}},
+};
+
+class SlideinkServer : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        CoInitialize(nullptr);
+        Regsvr32(L"/u \"" + DllPath() + L"\"");
+    }
+};
+
+}  // namespace
+
+TEST_F(SlideinkServer, TypeLibraryAsEmbedded) {
+    ITypeLib* lib = nullptr;
+    ASSERT_EQ(LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, &lib), S_OK);
+
+    TLIBATTR* la = nullptr;
+    ASSERT_EQ(lib->GetLibAttr(&la), S_OK);
+    EXPECT_TRUE(IsEqualGUID(la->guid, Guid(kLibid)));
+    EXPECT_EQ(la->lcid, 0x409u);
+    EXPECT_EQ(la->wMajorVerNum, 1);
+    EXPECT_EQ(la->wMinorVerNum, 0);
+    EXPECT_EQ(la->syskind, SYS_WIN32);
+    lib->ReleaseTLibAttr(la);
+    BSTR name = nullptr, doc = nullptr;
+    ASSERT_EQ(lib->GetDocumentation(-1, &name, &doc, nullptr, nullptr), S_OK);
+    EXPECT_EQ(Narrow(name), "Inkvane");
+    EXPECT_EQ(Narrow(doc), "Inkvane Component for PowerPoint");
+    SysFreeString(name);
+    SysFreeString(doc);
+
+    // The class: creatable, its default interface the dual _SlideinkMain.
+    ITypeInfo* cls = nullptr;
+    ASSERT_EQ(lib->GetTypeInfoOfGuid(Guid(kClsid), &cls), S_OK);
+    TYPEATTR* ca = nullptr;
+    ASSERT_EQ(cls->GetTypeAttr(&ca), S_OK);
+    EXPECT_EQ(ca->typekind, TKIND_COCLASS);
+    EXPECT_TRUE(ca->wTypeFlags & TYPEFLAG_FCANCREATE);
+    EXPECT_EQ(ca->cImplTypes, 1);
+    cls->ReleaseTypeAttr(ca);
+    BSTR clsName = nullptr;
+    cls->GetDocumentation(MEMBERID_NIL, &clsName, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Narrow(clsName), "SlideinkMain");
+    SysFreeString(clsName);
+    int implFlags = 0;
+    EXPECT_EQ(cls->GetImplTypeFlags(0, &implFlags), S_OK);
+    EXPECT_TRUE(implFlags & IMPLTYPEFLAG_FDEFAULT);
+    HREFTYPE ref = 0;
+    ASSERT_EQ(cls->GetRefTypeOfImplType(0, &ref), S_OK);
+    ITypeInfo* disp = nullptr;
+    ASSERT_EQ(cls->GetRefTypeInfo(ref, &disp), S_OK);
+
+    TYPEATTR* da = nullptr;
+    ASSERT_EQ(disp->GetTypeAttr(&da), S_OK);
+    EXPECT_TRUE(IsEqualGUID(da->guid, Guid(kIid)));
+    EXPECT_EQ(da->typekind, TKIND_DISPATCH);
+    const WORD want = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FDISPATCHABLE;
+    EXPECT_EQ(da->wTypeFlags & want, want) << std::hex << da->wTypeFlags;
+    disp->ReleaseTypeAttr(da);
+    BSTR ifName = nullptr;
+    disp->GetDocumentation(MEMBERID_NIL, &ifName, nullptr, nullptr, nullptr);
+    EXPECT_EQ(Narrow(ifName), "_SlideinkMain");
+    SysFreeString(ifName);
+
+    // The vtable half: automation-compatible, the seven methods after IDispatch's seven slots.
+    ITypeInfo* vt = nullptr;
+    ASSERT_EQ(disp->GetRefTypeOfImplType(-1, &ref), S_OK);
+    ASSERT_EQ(disp->GetRefTypeInfo(ref, &vt), S_OK);
+    TYPEATTR* va = nullptr;
+    ASSERT_EQ(vt->GetTypeAttr(&va), S_OK);
+    EXPECT_EQ(va->typekind, TKIND_INTERFACE);
+    EXPECT_TRUE(va->wTypeFlags & TYPEFLAG_FOLEAUTOMATION);
+    EXPECT_EQ(va->wTypeFlags & want & ~TYPEFLAG_FDISPATCHABLE, want & ~TYPEFLAG_FDISPATCHABLE);
+    ASSERT_EQ(va->cFuncs, kMethods.size());
+    vt->ReleaseTypeAttr(va);
+
+    for (size_t i = 0; i < kMethods.size(); ++i) {
+        const Method& m = kMethods[i];
+        FUNCDESC* fd = nullptr;
+        ASSERT_EQ(vt->GetFuncDesc(static_cast<UINT>(i), &fd), S_OK);
+        EXPECT_EQ(fd->memid, m.id) << m.name;
+        EXPECT_EQ(fd->oVft, static_cast<SHORT>((7 + i) * sizeof(void*))) << m.name << ": table order";
+        EXPECT_EQ(fd->invkind, INVOKE_FUNC);
+        EXPECT_EQ(fd->cParamsOpt, 0);
+        ASSERT_EQ(fd->cParams, static_cast<SHORT>(m.params.size())) << m.name;
+        BSTR names[8] = {};
+        UINT got = 0;
+        ASSERT_EQ(vt->GetNames(fd->memid, names, 8, &got), S_OK);
+        ASSERT_EQ(got, m.params.size() + 1);
+        EXPECT_EQ(Narrow(names[0]), m.name);
+        for (size_t p = 0; p < m.params.size(); ++p) {
+            EXPECT_EQ(Narrow(names[p + 1]), m.params[p].name) << m.name;
+            const ELEMDESC& e = fd->lprgelemdescParam[p];
+            EXPECT_EQ(e.paramdesc.wParamFlags & (PARAMFLAG_FIN | PARAMFLAG_FOUT | PARAMFLAG_FOPT),
+                      PARAMFLAG_FIN | PARAMFLAG_FOUT)
+                << m.name << "." << m.params[p].name;
+            ASSERT_EQ(e.tdesc.vt, VT_PTR) << m.name << "." << m.params[p].name << ": by reference";
+            EXPECT_EQ(e.tdesc.lptdesc->vt, m.params[p].pointee) << m.name << "." << m.params[p].name;
+        }
+        for (BSTR& b : names) SysFreeString(b);
+        vt->ReleaseFuncDesc(fd);
+
+        // The same DISPID through the dispatch half.
+        LPOLESTR wname = nullptr;
+        std::wstring w(m.name, m.name + strlen(m.name));
+        wname = w.data();
+        MEMBERID id = 0;
+        EXPECT_EQ(disp->GetIDsOfNames(&wname, 1, &id), S_OK);
+        EXPECT_EQ(id, m.id) << m.name;
+    }
+    vt->Release();
+    disp->Release();
+    cls->Release();
+    lib->Release();
+}
+
+TEST_F(SlideinkServer, IidResourceAndExports) {
+    HMODULE dll = LoadLibraryExW(DllPath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
+    ASSERT_TRUE(dll);
+    HRSRC r = FindResourceW(dll, MAKEINTRESOURCEW(2), reinterpret_cast<LPCWSTR>(RT_RCDATA));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(SizeofResource(dll, r), sizeof(IID));
+    const void* data = LockResource(LoadResource(dll, r));
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(IsEqualGUID(*static_cast<const IID*>(data), Guid(kIid)));
+    EXPECT_TRUE(FindResourceW(dll, MAKEINTRESOURCEW(1), L"TYPELIB"));
+
+    std::vector<std::string> exports = scriv::testing::ExportNames(dll);
+    std::vector<std::string> want = {"DllCanUnloadNow", "DllGetClassObject", "DllRegisterServer",
+                                     "DllUnregisterServer"};
+    EXPECT_EQ(exports, want);
+    FreeLibrary(dll);
+}
+
+TEST_F(SlideinkServer, RegisterCreateUnregister) {
+    const std::wstring path = DllPath();
+    ASSERT_EQ(Regsvr32(L"\"" + path + L"\""), 0u);
+    const std::wstring cls = std::wstring(L"CLSID\\") + kClsid;
+    auto server = ClassesValue(cls + L"\\InprocServer32");
+    ASSERT_TRUE(server);
+    EXPECT_EQ(lstrcmpiW(server->c_str(), path.c_str()), 0);
+    EXPECT_EQ(ClassesValue(cls + L"\\ProgID"), kProgId);
+    EXPECT_EQ(ClassesValue(cls + L"\\TypeLib"), kLibid);
+    EXPECT_EQ(ClassesValue(std::wstring(kProgId) + L"\\CLSID"), kClsid);
+    EXPECT_EQ(ClassesValue(std::wstring(L"Interface\\") + kIid + L"\\TypeLib"), kLibid);
+    EXPECT_TRUE(KeyExists(std::wstring(L"TypeLib\\") + kLibid + L"\\1.0\\409\\win32"));
+
+    {
+        CLSID clsid;
+        ASSERT_EQ(CLSIDFromProgID(kProgId, &clsid), S_OK);
+        EXPECT_TRUE(IsEqualGUID(clsid, Guid(kClsid)));
+        IDispatch* obj = nullptr;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                   reinterpret_cast<void**>(&obj)), S_OK);
+        IUnknown* dual = nullptr;
+        EXPECT_EQ(obj->QueryInterface(Guid(kIid), reinterpret_cast<void**>(&dual)), S_OK);
+        if (dual) dual->Release();
+        LPOLESTR name = const_cast<LPOLESTR>(L"UndoScratchErase");
+        DISPID id = 0;
+        EXPECT_EQ(obj->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+        EXPECT_EQ(id, 0x60030018);
+        obj->Release();
+    }
+    CoFreeUnusedLibraries();
+
+    ASSERT_EQ(Regsvr32(L"/u \"" + path + L"\""), 0u);
+    EXPECT_FALSE(KeyExists(cls));
+    EXPECT_FALSE(KeyExists(kProgId));
+    EXPECT_FALSE(KeyExists(std::wstring(L"Interface\\") + kIid));
+    EXPECT_FALSE(KeyExists(std::wstring(L"TypeLib\\") + kLibid));
+    CLSID clsid;
+    EXPECT_NE(CLSIDFromProgID(kProgId, &clsid), S_OK);
+}
