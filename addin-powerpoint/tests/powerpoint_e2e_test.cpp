@@ -18,6 +18,7 @@
 
 #include "host_client.h"
 #include "scriv/testing/process.h"
+#include "scriv/testing/screen.h"
 #include "scriv/testing/xinput.h"
 
 using namespace hostsim_test;
@@ -399,6 +400,57 @@ TEST_P(SlideinkPowerPoint, SelectionEraseItsUndoAndCommit) {
     StopInking();
     RunToEnd(L"UndoScratchErase");
     EXPECT_EQ(TakeBoxes(), V{kNoScratchUndo});
+}
+
+// An erase on the only slide of a presentation: no slide to go to (the window is invalidated
+// instead), and the erased stroke is gone from the screen.
+TEST_P(SlideinkPowerPoint, EraseOnASingleSlide) {
+    for (int k = 0; k < 2; ++k) ASSERT_TRUE(Pres().obj(L"Slides").obj(L"Item", {Var(2)}).call(L"Delete").ok());
+    const SlideOnScreen s = Measure();
+    POINT a = s.At(200, 200), b = s.At(400, 200), mid = s.At(300, 200);
+    const COLORREF paper = st::ScreenPixel(mid.x, mid.y);
+    StartInking();
+    HWND panel = ControlPanelOf(host.pid());
+    ASSERT_TRUE(panel);
+    Draw(Line(a.x, a.y, b.x, b.y));
+    ASSERT_TRUE(WaitForBatch(L"<error>"));
+    ASSERT_TRUE(WaitFor([&] { return st::ScreenPixel(mid.x, mid.y) != paper; }, 3000)) << "the ink is not drawn";
+
+    ctl.put(L"Recording", Var(true));
+    ctl.call(L"ClearCalls");
+    PostMessageA(panel, WM_COMMAND, kEraser, 0);
+    pumpFor(200);
+    POINT e0 = s.At(180, 150), e1 = s.At(420, 250);
+    Draw(Line(e0.x, e0.y, e1.x, e1.y, 6));
+    ASSERT_TRUE(WaitFor([&] { return InkState(Slide(1)) == std::vector<std::string>{"AnnotateInk1_TpUoSch:0"}; }, 4000))
+        << Slide(1).dump();
+    EXPECT_TRUE(WaitFor([&] { return st::ScreenPixel(mid.x, mid.y) == paper; }, 3000))
+        << "the erased ink still shows: " << std::hex << st::ScreenPixel(mid.x, mid.y);
+    std::string calls = ctl.call(L"Calls").value.toUtf8();
+    EXPECT_EQ(calls.find("GoToSlide"), std::string::npos) << calls.substr(0, 2000);
+    ctl.put(L"Recording", Var(false));
+    StopInking();
+}
+
+// Another presentation's window taking the focus while inking: the capture follows it, and the
+// ink lands on that presentation's slide with its own undo list.
+TEST_P(SlideinkPowerPoint, SwitchToAnotherPresentation) {
+    StartInking();
+    const std::string second = ctl.call(L"NewDocument", {Var(L"Second")}).value.toUtf8();
+    ASSERT_TRUE(WaitFor([&] { return Dump()["activeDocument"] == second; }, 3000));
+    pumpFor(300);
+    const SlideOnScreen s = Measure();
+    POINT a = s.At(200, 200), b = s.At(320, 260);
+    Draw(Line(a.x, a.y, b.x, b.y));
+    ASSERT_TRUE(WaitForBatch(L"<error>")) << "no ink in the second presentation";
+    EXPECT_EQ(Property(L"UndoAnnotateInk"), L"2|");
+    json d = Dump();
+    for (auto& doc : d["documents"]) {
+        const size_t shapes = doc["surfaces"][0]["shapes"].size();
+        EXPECT_EQ(shapes, doc["name"] == second ? 1u : 0u) << doc["name"];
+    }
+    EXPECT_TRUE(Running());
+    StopInking();
 }
 
 // A slide show started while inking ends annotation mode at the next turn without a message;
