@@ -1,27 +1,24 @@
-// Lexink.dll as Word's macros and the installer meet it: registered by the real regsvr32,
-// created by its ProgID, its embedded type library read back with LoadTypeLib (identities,
-// flags, DISPIDs, parameter names, by-reference flags), the IID resource, the export table,
-// and regsvr32 /u removing every key.
+// An add-in's COM server as the host's macros and the installer meet it: registered by the real
+// regsvr32, created by its ProgID, its embedded type library read back with LoadTypeLib
+// (identities, flags, DISPIDs, parameter names, by-reference flags), the IID resource, the export
+// table, and regsvr32 /u removing every key. Each add-in links its identity (addin_identity.h).
 #include <windows.h>
 #include <oleauto.h>
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "addin_identity.h"
 #include "scriv/testing/paths.h"
 #include "scriv/testing/process.h"
 #include "scriv/testing/registry.h"
 #include "scriv/testing/window.h"
 
 namespace {
-
-const wchar_t* const kClsid = L"{0D0B1DBC-8A27-4A70-A8CF-7E124C7857BD}";
-const wchar_t* const kIid = L"{3DE3668D-DB02-45CF-93BA-612A333E26C5}";
-const wchar_t* const kLibid = L"{786F268B-C839-4080-BCCB-AD4C9A164B44}";
-const wchar_t* const kProgId = L"Inkvane.LexinkMain";
 
 GUID Guid(const wchar_t* text) {
     GUID g{};
@@ -32,7 +29,7 @@ GUID Guid(const wchar_t* text) {
 using scriv::testing::ClassesValue;
 using scriv::testing::Regsvr32;
 
-std::wstring DllPath() { return scriv::testing::BesideExe(L"Lexink.dll"); }
+std::wstring DllPath() { return scriv::testing::BesideExe(kAddin.dll); }
 
 bool KeyExists(const std::wstring& key) { return ClassesValue(key).has_value(); }
 
@@ -42,27 +39,7 @@ std::string Narrow(const wchar_t* w) {
     return s;
 }
 
-struct Param {
-    const char* name;
-    VARTYPE pointee;  // the by-reference parameter's element type
-};
-struct Method {
-    const char* name;
-    MEMBERID id;
-    std::vector<Param> params;
-};
-
-const std::vector<Method> kMethods = {
-    {"Annotate", 0x60030000, {{"WordObj", VT_DISPATCH}, {"bStart", VT_BOOL}, {"bCanUndoScratch", VT_BOOL}}},
-    {"UndoInk", 0x60030002, {{"WordObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
-    {"UndoInkQuick", 0x60030003, {{"WordObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
-    {"ClearInk", 0x60030004, {{"WordObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
-    {"FinalizeInk", 0x60030005, {{"WordObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
-    {"RedoInk", 0x60030007, {{"WordObj", VT_DISPATCH}, {"Redo_String_Not_Used", VT_BSTR}}},
-    {"UndoScratchErase", 0x60030010, {{"WordObj", VT_DISPATCH}, {"bCanUndoScratch", VT_BOOL}}},
-};
-
-class LexinkServer : public ::testing::Test {
+class AddinServer : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         CoInitialize(nullptr);
@@ -72,13 +49,13 @@ protected:
 
 }  // namespace
 
-TEST_F(LexinkServer, TypeLibraryAsEmbedded) {
+TEST_F(AddinServer, TypeLibraryAsEmbedded) {
     ITypeLib* lib = nullptr;
     ASSERT_EQ(LoadTypeLibEx(DllPath().c_str(), REGKIND_NONE, &lib), S_OK);
 
     TLIBATTR* la = nullptr;
     ASSERT_EQ(lib->GetLibAttr(&la), S_OK);
-    EXPECT_TRUE(IsEqualGUID(la->guid, Guid(kLibid)));
+    EXPECT_TRUE(IsEqualGUID(la->guid, Guid(kAddin.libid)));
     EXPECT_EQ(la->lcid, 0x409u);
     EXPECT_EQ(la->wMajorVerNum, 1);
     EXPECT_EQ(la->wMinorVerNum, 0);
@@ -87,13 +64,13 @@ TEST_F(LexinkServer, TypeLibraryAsEmbedded) {
     BSTR name = nullptr, doc = nullptr;
     ASSERT_EQ(lib->GetDocumentation(-1, &name, &doc, nullptr, nullptr), S_OK);
     EXPECT_EQ(Narrow(name), "Inkvane");
-    EXPECT_EQ(Narrow(doc), "Inkvane Component for Word");
+    EXPECT_EQ(Narrow(doc), kAddin.helpString);
     SysFreeString(name);
     SysFreeString(doc);
 
-    // The class: creatable, its default interface the dual _LexinkMain.
+    // The class: creatable, its default interface the dual one.
     ITypeInfo* cls = nullptr;
-    ASSERT_EQ(lib->GetTypeInfoOfGuid(Guid(kClsid), &cls), S_OK);
+    ASSERT_EQ(lib->GetTypeInfoOfGuid(Guid(kAddin.clsid), &cls), S_OK);
     TYPEATTR* ca = nullptr;
     ASSERT_EQ(cls->GetTypeAttr(&ca), S_OK);
     EXPECT_EQ(ca->typekind, TKIND_COCLASS);
@@ -102,7 +79,7 @@ TEST_F(LexinkServer, TypeLibraryAsEmbedded) {
     cls->ReleaseTypeAttr(ca);
     BSTR clsName = nullptr;
     cls->GetDocumentation(MEMBERID_NIL, &clsName, nullptr, nullptr, nullptr);
-    EXPECT_EQ(Narrow(clsName), "LexinkMain");
+    EXPECT_EQ(Narrow(clsName), kAddin.className);
     SysFreeString(clsName);
     int implFlags = 0;
     EXPECT_EQ(cls->GetImplTypeFlags(0, &implFlags), S_OK);
@@ -114,17 +91,17 @@ TEST_F(LexinkServer, TypeLibraryAsEmbedded) {
 
     TYPEATTR* da = nullptr;
     ASSERT_EQ(disp->GetTypeAttr(&da), S_OK);
-    EXPECT_TRUE(IsEqualGUID(da->guid, Guid(kIid)));
+    EXPECT_TRUE(IsEqualGUID(da->guid, Guid(kAddin.iid)));
     EXPECT_EQ(da->typekind, TKIND_DISPATCH);
     const WORD want = TYPEFLAG_FHIDDEN | TYPEFLAG_FDUAL | TYPEFLAG_FNONEXTENSIBLE | TYPEFLAG_FDISPATCHABLE;
     EXPECT_EQ(da->wTypeFlags & want, want) << std::hex << da->wTypeFlags;
     disp->ReleaseTypeAttr(da);
     BSTR ifName = nullptr;
     disp->GetDocumentation(MEMBERID_NIL, &ifName, nullptr, nullptr, nullptr);
-    EXPECT_EQ(Narrow(ifName), "_LexinkMain");
+    EXPECT_EQ(Narrow(ifName), kAddin.interfaceName);
     SysFreeString(ifName);
 
-    // The vtable half: automation-compatible, the seven methods after IDispatch's seven slots.
+    // The vtable half: automation-compatible, the methods after IDispatch's seven slots.
     ITypeInfo* vt = nullptr;
     ASSERT_EQ(disp->GetRefTypeOfImplType(-1, &ref), S_OK);
     ASSERT_EQ(disp->GetRefTypeInfo(ref, &vt), S_OK);
@@ -133,11 +110,11 @@ TEST_F(LexinkServer, TypeLibraryAsEmbedded) {
     EXPECT_EQ(va->typekind, TKIND_INTERFACE);
     EXPECT_TRUE(va->wTypeFlags & TYPEFLAG_FOLEAUTOMATION);
     EXPECT_EQ(va->wTypeFlags & want & ~TYPEFLAG_FDISPATCHABLE, want & ~TYPEFLAG_FDISPATCHABLE);
-    ASSERT_EQ(va->cFuncs, kMethods.size());
+    ASSERT_EQ(va->cFuncs, kAddin.methods.size());
     vt->ReleaseTypeAttr(va);
 
-    for (size_t i = 0; i < kMethods.size(); ++i) {
-        const Method& m = kMethods[i];
+    for (size_t i = 0; i < kAddin.methods.size(); ++i) {
+        const AddinMethod& m = kAddin.methods[i];
         FUNCDESC* fd = nullptr;
         ASSERT_EQ(vt->GetFuncDesc(static_cast<UINT>(i), &fd), S_OK);
         EXPECT_EQ(fd->memid, m.id) << m.name;
@@ -176,7 +153,7 @@ TEST_F(LexinkServer, TypeLibraryAsEmbedded) {
     lib->Release();
 }
 
-TEST_F(LexinkServer, IidResourceAndExports) {
+TEST_F(AddinServer, IidResourceAndExports) {
     HMODULE dll = LoadLibraryExW(DllPath().c_str(), nullptr, DONT_RESOLVE_DLL_REFERENCES);
     ASSERT_TRUE(dll);
     HRSRC r = FindResourceW(dll, MAKEINTRESOURCEW(2), reinterpret_cast<LPCWSTR>(RT_RCDATA));
@@ -184,7 +161,7 @@ TEST_F(LexinkServer, IidResourceAndExports) {
     ASSERT_EQ(SizeofResource(dll, r), sizeof(IID));
     const void* data = LockResource(LoadResource(dll, r));
     ASSERT_TRUE(data);
-    EXPECT_TRUE(IsEqualGUID(*static_cast<const IID*>(data), Guid(kIid)));
+    EXPECT_TRUE(IsEqualGUID(*static_cast<const IID*>(data), Guid(kAddin.iid)));
     EXPECT_TRUE(FindResourceW(dll, MAKEINTRESOURCEW(1), L"TYPELIB"));
 
     std::vector<std::string> exports = scriv::testing::ExportNames(dll);
@@ -194,42 +171,42 @@ TEST_F(LexinkServer, IidResourceAndExports) {
     FreeLibrary(dll);
 }
 
-TEST_F(LexinkServer, RegisterCreateUnregister) {
+TEST_F(AddinServer, RegisterCreateUnregister) {
     const std::wstring path = DllPath();
     ASSERT_EQ(Regsvr32(L"\"" + path + L"\""), 0u);
-    const std::wstring cls = std::wstring(L"CLSID\\") + kClsid;
+    const std::wstring cls = std::wstring(L"CLSID\\") + kAddin.clsid;
     auto server = ClassesValue(cls + L"\\InprocServer32");
     ASSERT_TRUE(server);
     EXPECT_EQ(lstrcmpiW(server->c_str(), path.c_str()), 0);
-    EXPECT_EQ(ClassesValue(cls + L"\\ProgID"), kProgId);
-    EXPECT_EQ(ClassesValue(cls + L"\\TypeLib"), kLibid);
-    EXPECT_EQ(ClassesValue(std::wstring(kProgId) + L"\\CLSID"), kClsid);
-    EXPECT_EQ(ClassesValue(std::wstring(L"Interface\\") + kIid + L"\\TypeLib"), kLibid);
-    EXPECT_TRUE(KeyExists(std::wstring(L"TypeLib\\") + kLibid + L"\\1.0\\409\\win32"));
+    EXPECT_EQ(ClassesValue(cls + L"\\ProgID"), kAddin.progId);
+    EXPECT_EQ(ClassesValue(cls + L"\\TypeLib"), kAddin.libid);
+    EXPECT_EQ(ClassesValue(std::wstring(kAddin.progId) + L"\\CLSID"), kAddin.clsid);
+    EXPECT_EQ(ClassesValue(std::wstring(L"Interface\\") + kAddin.iid + L"\\TypeLib"), kAddin.libid);
+    EXPECT_TRUE(KeyExists(std::wstring(L"TypeLib\\") + kAddin.libid + L"\\1.0\\409\\win32"));
 
     {
         CLSID clsid;
-        ASSERT_EQ(CLSIDFromProgID(kProgId, &clsid), S_OK);
-        EXPECT_TRUE(IsEqualGUID(clsid, Guid(kClsid)));
+        ASSERT_EQ(CLSIDFromProgID(kAddin.progId, &clsid), S_OK);
+        EXPECT_TRUE(IsEqualGUID(clsid, Guid(kAddin.clsid)));
         IDispatch* obj = nullptr;
         ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
                                    reinterpret_cast<void**>(&obj)), S_OK);
         IUnknown* dual = nullptr;
-        EXPECT_EQ(obj->QueryInterface(Guid(kIid), reinterpret_cast<void**>(&dual)), S_OK);
+        EXPECT_EQ(obj->QueryInterface(Guid(kAddin.iid), reinterpret_cast<void**>(&dual)), S_OK);
         if (dual) dual->Release();
         LPOLESTR name = const_cast<LPOLESTR>(L"UndoScratchErase");
         DISPID id = 0;
         EXPECT_EQ(obj->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
-        EXPECT_EQ(id, 0x60030010);
+        EXPECT_EQ(id, kAddin.methods.back().id);
         obj->Release();
     }
     CoFreeUnusedLibraries();
 
     ASSERT_EQ(Regsvr32(L"/u \"" + path + L"\""), 0u);
     EXPECT_FALSE(KeyExists(cls));
-    EXPECT_FALSE(KeyExists(kProgId));
-    EXPECT_FALSE(KeyExists(std::wstring(L"Interface\\") + kIid));
-    EXPECT_FALSE(KeyExists(std::wstring(L"TypeLib\\") + kLibid));
+    EXPECT_FALSE(KeyExists(kAddin.progId));
+    EXPECT_FALSE(KeyExists(std::wstring(L"Interface\\") + kAddin.iid));
+    EXPECT_FALSE(KeyExists(std::wstring(L"TypeLib\\") + kAddin.libid));
     CLSID clsid;
-    EXPECT_NE(CLSIDFromProgID(kProgId, &clsid), S_OK);
+    EXPECT_NE(CLSIDFromProgID(kAddin.progId, &clsid), S_OK);
 }
