@@ -482,6 +482,40 @@ TEST_P(SlideinkPowerPoint, SlideShowAndExitEndAnnotation) {
     EXPECT_EQ(FocusOfHost(), Pane());
 }
 
+// A click on the window's close box while inking is swallowed: bExit is set, the message
+// explains, annotation mode ends and the presentation stays open.
+TEST_P(SlideinkPowerPoint, CloseBoxClickEndsAnnotation) {
+    StartInking();
+    HWND frame = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"FrameWindow")));
+    ASSERT_TRUE(frame);
+    PostMessageA(frame, WM_NCLBUTTONDOWN, HTCLOSE, 0);
+    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 3000)) << "the close-box click did not end Annotate";
+    EXPECT_NE(ctl.call(L"Flag", {Var(L"bExit")}).value.toInt(), 0) << "bExit set";
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"You decided to close the window. Ink is therefore automatically "
+                                                    "turned off. Please proceed and try again."});
+    EXPECT_TRUE(IsWindow(frame));
+    EXPECT_EQ(app.obj(L"Presentations").i(L"Count"), 1);
+}
+
+// The notes pane activated while inking: from version 9 the batch puts the view back to the
+// start's normal view with the slide pane active (PowerPoint 97 tests no view); the ink lands on
+// the slide either way.
+TEST_P(SlideinkPowerPoint, NotesPaneTakenBackAtTheBatch) {
+    const SlideOnScreen s = Measure();
+    StartInking();
+    Obj win = app.obj(L"ActiveWindow");
+    ASSERT_TRUE(win.obj(L"Panes", {Var(3)}).call(L"Activate").ok());
+    ASSERT_EQ(win.obj(L"ActivePane").i(L"ViewType"), 3);
+    POINT a = s.At(200, 200), b = s.At(320, 260);
+    Draw(Line(a.x, a.y, b.x, b.y));
+    ASSERT_TRUE(WaitForBatch(L"<error>"));
+    EXPECT_EQ(win.i(L"ViewType"), 9);
+    EXPECT_EQ(win.obj(L"ActivePane").i(L"ViewType"), Version() < 9 ? 3 : 1) << "the slide pane is active again";
+    EXPECT_EQ(Slide(1)["shapes"].size(), 1u);
+    EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
+    StopInking();
+}
+
 // The ink commands over ink on several slides, made through the object model.
 class SlideinkWalk : public SlideinkPowerPoint {
 protected:
