@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -326,6 +327,59 @@ TEST_F(GridinkExcel, BatchesOnTheActiveSheet) {
     pumpFor(1000);
     EXPECT_EQ(List(), L"18|16|12|");
     EXPECT_EQ(Shapes(1).size(), 2u);
+}
+
+// Every Excel member one batch calls, made to fail (two at a time) while inking: no crash, the batch
+// step finishes (or annotation mode ends through its end sequence), screen updating is back on
+// and the macro returns success.
+TEST_F(GridinkExcel, EveryFailedCallOfABatchIsSkipped) {
+    StartInking();
+    ctl.put(L"Recording", Var(true));
+    ctl.call(L"ClearCalls");
+    Draw(Line(ScreenOf(100, 60), ScreenOf(160, 100)));
+    Draw(Line(ScreenOf(200, 60), ScreenOf(260, 100)));
+    ASSERT_TRUE(WaitForList(L"<error>"));
+    pumpFor(200);
+    std::vector<std::string> members;
+    for (auto& c : json::parse(ctl.call(L"Calls").value.toUtf8())) {
+        std::string t = c;
+        std::string m = t.substr(t.find(' ') + 1);
+        if (std::find(members.begin(), members.end(), m) == members.end()) members.push_back(m);
+    }
+    ctl.put(L"Recording", Var(false));
+    ASSERT_GE(members.size(), 15u);
+    int converted = 0, ended = 0;
+    // Two members fail together in each batch, which halves the strokes drawn.
+    for (size_t k = 0; k < members.size(); k += 2) {
+        const std::string m = members[k] + (k + 1 < members.size() ? " + " + members[k + 1] : "");
+        SCOPED_TRACE(m);
+        if (!Running()) StartInking();
+        const std::wstring before = List();
+        const size_t escapes = Dump()["sentKeys"].size();
+        // The test's own calls go through the same members: positions first, then the fault.
+        const double y = 130 + static_cast<double>(k / 2 % 12) * 25;
+        const POINT a = ScreenOf(300, y), b = ScreenOf(360, y + 15);
+        for (size_t j = k; j < k + 2 && j < members.size(); ++j) {
+            std::wstring wm(members[j].begin(), members[j].end());
+            ASSERT_TRUE(ctl.call(L"SetFault", {Var(wm)}).ok());
+        }
+        Draw(Line(a, b));
+        // The batch step ends with its Escape (unless sending it is what fails) or ends the mode.
+        WaitFor([&] { return Dump()["sentKeys"].size() > escapes || !Running(); }, 5000);
+        pumpFor(100);
+        ctl.call(L"ClearFaults");
+        if (List() != before) ++converted;
+        if (!Running()) {
+            ++ended;
+            EXPECT_EQ(Dump()["macros"]["lastResult"], 0);
+        }
+        EXPECT_EQ(Dump()["screenUpdating"], true);
+        ctl.call(L"ClearBoxes");
+    }
+    std::printf("  %zu members failed two at a time: %d batches still converted, annotation mode ended %d times\n",
+                members.size(), converted, ended);
+    if (Running()) StopInking();
+    EXPECT_EQ(Dump()["screenUpdating"], true);
 }
 
 // A click on the close box is swallowed: the window stays, the message is shown, bExit is set
