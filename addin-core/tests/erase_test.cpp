@@ -99,6 +99,26 @@ TEST(SelectionErase, UndoBringsTheInkBackWithItsName) {
     EXPECT_EQ(d.messages, Names{msg::kNoScratchUndo});
 }
 
+// The restoring sweep hands the host each restored shape under its restored name (top-level
+// shapes from the last, a group's items from the last); committing reveals nothing.
+TEST(SelectionErase, RestoringSweepRevealsEachRestoredShape) {
+    for (bool erase : {false, true}) {
+        SCOPED_TRACE(erase ? "commit" : "restore");
+        Doc d;
+        Layout(d);
+        for (const char* n : {"AnnotateInk1", "AnnotateInk2", "AnnotateInk4"}) {
+            auto s = d.Find(n);
+            ASSERT_TRUE(s) << n;
+            s->name += "_TpUoSch";
+            s->visible = false;
+        }
+        long count = 0;
+        SweepScratchErased(d, erase, count);
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(d.revealed, erase ? Names{} : (Names{"AnnotateInk4", "AnnotateInk2", "AnnotateInk1"}));
+    }
+}
+
 TEST(SelectionErase, UndoNeedsTheCallersFlag) {
     Doc d;
     Layout(d);

@@ -69,6 +69,7 @@ public:
     bool checksPass = true;
     long caretPage = 1;
     int keepCaret = 0, restoreCaret = 0;
+    std::vector<std::string> revealed;  // RevealRestoredInk names, in order
     std::set<std::string> failing;  // operation names made to fail
 
     // --- InkHost
@@ -94,6 +95,7 @@ public:
         undo_.clear();
     }
     void KeepCaret() override { ++keepCaret; }
+    void RevealRestoredInk(const std::string& name) override { revealed.push_back(name); }
     void RestoreCaret() override { ++restoreCaret; }
     std::optional<long> CaretPage() override { return caretPage; }
     std::optional<long> PageOfShape(inkcore::HostShape& s) override;
