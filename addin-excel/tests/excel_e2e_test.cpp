@@ -382,6 +382,47 @@ TEST_F(GridinkExcel, EveryFailedCallOfABatchIsSkipped) {
     EXPECT_EQ(Dump()["screenUpdating"], true);
 }
 
+// A tap becomes a dot two points wide around where it was made; the highlighter's 8 pixels
+// weigh 8 x 75 / zoom points: 3.0 at zoom 200 stays as it is, 4.0 at zoom 150 is above 3 and is
+// halved with an oval begin.
+TEST_F(GridinkExcel, TapAtTheWideDotLimit) {
+    constexpr WPARAM kPanelHighlighter = 33702;
+    struct Case {
+        int zoom;
+        double weight;
+        int beginStyle;
+    } cases[] = {{200, 3.0, 1}, {150, 2.0, 6}};
+    StartInking();
+    HWND panel = Panel();
+    ASSERT_TRUE(panel);
+    PostMessageA(panel, WM_COMMAND, kPanelHighlighter, 0);
+    int base = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.zoom);
+        ASSERT_EQ(app.obj(L"ActiveWindow").put(L"Zoom", Var(c.zoom)), S_OK);
+        ctl.call(L"Refresh");
+        pumpFor(300);
+        const POINT tap = ScreenOf(150, 90);
+        const std::wstring before = List();
+        Draw({tap, tap});
+        ASSERT_TRUE(WaitForList(before));
+        json dot;
+        for (auto& sh : Shapes(0))
+            if (sh["name"] == "AnnotateInk" + std::to_string(base + 1)) dot = sh;
+        ASSERT_FALSE(dot.is_null()) << Workbook().dump();
+        EXPECT_DOUBLE_EQ(double(dot["line"]["weight"]), c.weight);
+        EXPECT_EQ(dot["line"]["beginArrowheadStyle"], c.beginStyle);
+        const json& v = dot["vertices"];
+        ASSERT_GE(v.size(), 2u);
+        EXPECT_NEAR(v.back()[0].get<double>() - v.front()[0].get<double>(), 2.0, 1e-3);
+        EXPECT_NEAR(v.back()[1].get<double>(), v.front()[1].get<double>(), 1e-3);
+        const POINT at = ScreenOf((v.front()[0].get<double>() + v.back()[0].get<double>()) / 2, v.front()[1].get<double>());
+        EXPECT_LE(std::abs(at.x - tap.x) + std::abs(at.y - tap.y), 2) << "where the tap was made";
+        base += 2;
+    }
+    StopInking();
+}
+
 // A click on the close box is swallowed: the window stays, the message is shown, bExit is set
 // and annotation mode ends. bExit already true at the call: the capture starts and stops.
 TEST_F(GridinkExcel, CloseBoxAndExitAtTheStart) {
