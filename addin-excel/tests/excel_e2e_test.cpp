@@ -617,6 +617,40 @@ TEST_F(GridinkWalk, ConfirmedWalk) {
 
 }
 
+// A batch the user ungrouped goes shape by shape, newest number first; a batch whose group holds
+// only erased ink is passed over without a question and kept.
+TEST_F(GridinkWalk, UngroupedAndErasedBatches) {
+    AddInk(1, L"AnnotateInk1", 60, 40);
+    AddInk(1, L"AnnotateInk2", 120, 40);
+    AddInk(1, L"AnnotateInk3", 180, 40);
+    AddInk(2, L"AnnotateInk5", 60, 80);
+    AddInk(2, L"AnnotateInk6", 120, 80);
+    Group(2, {L"AnnotateInk5", L"AnnotateInk6"}, L"AnnotateInk7");
+    for (int k = 1; k <= 2; ++k) {
+        Obj item = Sheet(2).obj(L"Shapes").obj(L"Item", {Var(L"AnnotateInk7")}).obj(L"GroupItems").obj(L"Item", {Var(k)});
+        ASSERT_EQ(item.put(L"Visible", Var(false)), S_OK);
+        ASSERT_EQ(item.put(L"Name", Var(L"AnnotateInk" + std::to_wstring(4 + k) + L"_TpUoSch")), S_OK);
+    }
+    SetList(L"7|4|");
+    ctl.call(L"QueueAnswer", {Var(kYesNext)});
+    ctl.call(L"QueueAnswer", {Var(kYesNext)});
+    ctl.call(L"QueueAnswer", {Var(kNoStop)});
+    RunToEnd(L"UndoInk");
+    EXPECT_EQ(TakeBoxes().size(), 3u) << "one question per remaining shape, none for the erased group";
+    EXPECT_EQ(NamesOn(0), (Names{"AnnotateInk1"}));
+    ASSERT_EQ(NamesOn(1), (Names{"AnnotateInk7"})) << "the group holding erased ink stays";
+    EXPECT_EQ(Shapes(1)[0]["items"][0]["name"], "AnnotateInk5_TpUoSch");
+    EXPECT_EQ(Shapes(1)[0]["items"][0]["visible"], false);
+    EXPECT_EQ(ActiveSheetIndex(), 1);
+    EXPECT_EQ(List(), L"7|4|");
+    // The erased ink can still be restored.
+    ASSERT_EQ(ctl.put(L"Flag", Var(true), {Var(L"bCanUndoScratch")}), S_OK);
+    RunToEnd(L"UndoScratchErase");
+    EXPECT_EQ(TakeBoxes().size(), 0u);
+    EXPECT_EQ(Shapes(1)[0]["items"][0]["name"], "AnnotateInk5");
+    EXPECT_EQ(Shapes(1)[0]["items"][1]["visible"], true);
+}
+
 // ClearInk and FinalizeInk with their questions, over both sheets, erased ink included.
 TEST_F(GridinkWalk, ClearAndFinalize) {
     MakeInk();
