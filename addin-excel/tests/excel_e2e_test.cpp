@@ -35,43 +35,7 @@ constexpr int kYesNext = 1001, kYesStop = 1002, kNoNext = 1003, kNoStop = 1004;
 
 std::wstring Bin() { return exeDir(); }
 
-bool ModuleLoaded(DWORD pid, const char* file) {
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-    if (snap == INVALID_HANDLE_VALUE) return false;
-    MODULEENTRY32 me{};
-    me.dwSize = sizeof me;
-    bool found = false;
-    for (BOOL ok = Module32First(snap, &me); ok && !found; ok = Module32Next(snap, &me))
-        found = lstrcmpiA(me.szModule, file) == 0;
-    CloseHandle(snap);
-    return found;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    for (int k = 0; k < ms / 50 && !done(); ++k) pumpFor(50);
-    return done();
-}
-
-std::vector<POINT> Line(POINT a, POINT b, int steps = 8) {
-    std::vector<POINT> p;
-    for (int k = 0; k <= steps; ++k) p.push_back({a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
-    return p;
-}
-
-struct PanelSearch {
-    DWORD pid;
-    HWND found = nullptr;
-};
-BOOL CALLBACK FindPanel(HWND w, LPARAM lp) {
-    auto* f = reinterpret_cast<PanelSearch*>(lp);
-    DWORD p = 0;
-    GetWindowThreadProcessId(w, &p);
-    if (p == f->pid && FindWindowExA(w, nullptr, "ToolbarWindow32", nullptr)) {
-        f->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
+std::vector<POINT> Line(POINT a, POINT b, int steps = 8) { return straightPath(a, b, steps); }
 
 void SetFlowMode(std::optional<DWORD> mode) {
     HKEY key = nullptr;
@@ -106,7 +70,7 @@ protected:
     void TearDown() override {
         if (ctl && Running()) {
             ctl.put(L"Flag", Var(true), {Var(L"bExit")});
-            WaitFor([&] { return !Running(); }, 3000);
+            waitFor([&] { return !Running(); }, 3000);
         }
         st::ReleaseAllButtons();
         host.stop();
@@ -142,17 +106,17 @@ protected:
     bool CanUndoScratch() { return ctl.call(L"Flag", {Var(L"bCanUndoScratch")}).value.toInt() != 0; }
     void RunToEnd(const wchar_t* macro) {
         ASSERT_TRUE(ctl.call(L"RunMacro", {Var(macro)}).ok());
-        ASSERT_TRUE(WaitFor([&] { return !Running(); })) << "macro did not end";
+        ASSERT_TRUE(waitFor([&] { return !Running(); })) << "macro did not end";
     }
     void StartInking() {
         ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bCanUndoScratch")}), S_OK);
         ASSERT_TRUE(ctl.call(L"RunMacro", {Var(L"Annotate")}).ok());
-        ASSERT_TRUE(WaitFor([&] { return CanUndoScratch(); })) << "annotation mode did not start";
+        ASSERT_TRUE(waitFor([&] { return CanUndoScratch(); })) << "annotation mode did not start";
         pumpFor(200);
     }
     void StopInking() {
         ASSERT_EQ(ctl.put(L"Flag", Var(true), {Var(L"bExit")}), S_OK);
-        ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000)) << "Annotate did not end";
+        ASSERT_TRUE(waitFor([&] { return !Running(); }, 2000)) << "Annotate did not end";
     }
     Obj Props() { return app.obj(L"ActiveWorkbook").obj(L"CustomDocumentProperties"); }
     std::wstring List() { return Props().obj(L"Item", {Var(L"UndoAnnotateInk")}).s(L"Value"); }
@@ -176,13 +140,9 @@ protected:
         ASSERT_TRUE(r) << "the pointer did not follow: " << st::Describe(r);
     }
     bool WaitForList(const std::wstring& before) {
-        return WaitFor([&] { return List() != before; }, 8000);
+        return waitFor([&] { return List() != before; }, 8000);
     }
-    HWND Panel() {
-        PanelSearch f{host.pid()};
-        EnumWindows(FindPanel, reinterpret_cast<LPARAM>(&f));
-        return f.found;
-    }
+    HWND Panel() { return controlPanelOf(host.pid()); }
     // A polyline named `name` on a sheet, at sheet position (x, y).
     void AddInk(int sheet, const std::wstring& name, float x, float y) {
         Result r = Sheet(sheet).obj(L"Shapes").call(
@@ -231,7 +191,7 @@ TEST_F(GridinkExcel, StartRefusalsAndRedo) {
         EXPECT_EQ(boxes[0]["text"], c.message);
         EXPECT_EQ(boxes[0]["buttons"], "OK");
         EXPECT_FALSE(CanUndoScratch());
-        EXPECT_FALSE(ModuleLoaded(host.pid(), "Inklayer2.dll")) << "the capture library was loaded";
+        EXPECT_FALSE(moduleLoaded(host.pid(), "Inklayer2.dll")) << "the capture library was loaded";
     }
     ctl.call(L"ClearBoxes");
     for (const wchar_t* m : {L"UndoInkQuick", L"ClearInk", L"UndoScratchErase"}) RunToEnd(m);
@@ -249,8 +209,8 @@ TEST_F(GridinkExcel, BatchesOnTheActiveSheet) {
     SetList(L"12|");
     ASSERT_TRUE(Sheet(2).call(L"Activate").ok());
     StartInking();
-    EXPECT_TRUE(ModuleLoaded(host.pid(), "Inklayer2.dll"));
-    EXPECT_FALSE(ModuleLoaded(host.pid(), "Inklayer.dll")) << "the first build is Word's";
+    EXPECT_TRUE(moduleLoaded(host.pid(), "Inklayer2.dll"));
+    EXPECT_FALSE(moduleLoaded(host.pid(), "Inklayer.dll")) << "the first build is Word's";
     EXPECT_EQ(Boxes().size(), 0u) << Boxes().dump();
 
     struct Stroke {
@@ -365,7 +325,7 @@ TEST_F(GridinkExcel, EveryFailedCallOfABatchIsSkipped) {
         }
         Draw(Line(a, b));
         // The batch step ends with its Escape (unless sending it is what fails) or ends the mode.
-        WaitFor([&] { return Dump()["sentKeys"].size() > escapes || !Running(); }, 5000);
+        waitFor([&] { return Dump()["sentKeys"].size() > escapes || !Running(); }, 5000);
         pumpFor(100);
         ctl.call(L"ClearFaults");
         if (List() != before) ++converted;
@@ -430,7 +390,7 @@ TEST_F(GridinkExcel, CloseBoxAndExitAtTheStart) {
     HWND frame = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"FrameWindow")));
     ASSERT_TRUE(frame);
     PostMessageA(frame, WM_NCLBUTTONDOWN, HTCLOSE, 0);
-    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 5000)) << "the close click did not end Annotate";
+    ASSERT_TRUE(waitFor([&] { return !Running(); }, 5000)) << "the close click did not end Annotate";
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"You decided to close the window. Ink is therefore automatically "
                                                     "turned off. Please proceed and try again."});
     EXPECT_TRUE(IsWindow(frame)) << "the window stays open";
@@ -440,7 +400,7 @@ TEST_F(GridinkExcel, CloseBoxAndExitAtTheStart) {
     ASSERT_EQ(ctl.put(L"Flag", Var(true), {Var(L"bExit")}), S_OK);
     ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bCanUndoScratch")}), S_OK);
     ASSERT_TRUE(ctl.call(L"RunMacro", {Var(L"Annotate"), Var(false)}).ok());
-    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 3000));
+    ASSERT_TRUE(waitFor([&] { return !Running(); }, 3000));
     EXPECT_TRUE(CanUndoScratch()) << "the capture started";
     EXPECT_EQ(Boxes().size(), 0u) << Boxes().dump();
     // And the capture is off again: a stroke now makes nothing.
@@ -458,7 +418,7 @@ TEST_F(GridinkExcel, ScribbleNeverDrawnDropsTheBatch) {
     ctl.call(L"ClearCalls");
     // 80 moves: more points than the last reference index tried.
     Draw(Line(ScreenOf(100, 60), ScreenOf(300, 160), 80));
-    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 8000)) << "annotation mode did not end";
+    ASSERT_TRUE(waitFor([&] { return !Running(); }, 8000)) << "annotation mode did not end";
     ctl.call(L"ClearFaults");
     json calls = json::parse(ctl.call(L"Calls").value.toUtf8());
     int executes = 0;
@@ -493,7 +453,7 @@ TEST_F(GridinkExcel, SelectionEraseAndItsUndoOverSheets) {
     pumpFor(200);
     const POINT a = ScreenOf(80, 40), b = ScreenOf(180, 120);
     Draw(Line(a, b, 6));
-    ASSERT_TRUE(WaitFor([&] { return Shapes(0)[0]["items"][0]["visible"] == false; }, 4000)) << Workbook().dump();
+    ASSERT_TRUE(waitFor([&] { return Shapes(0)[0]["items"][0]["visible"] == false; }, 4000)) << Workbook().dump();
     EXPECT_EQ(Shapes(0)[0]["items"][0]["name"], "AnnotateInk1_TpUoSch");
     EXPECT_EQ(Shapes(0)[0]["items"][1]["visible"], true);
     EXPECT_EQ(List(), L"3|") << "an erase pushes nothing";

@@ -39,47 +39,8 @@ constexpr WPARAM kPen = 33701, kEraser = 33703, kExit = 33709;
 
 std::wstring Bin() { return exeDir(); }
 
-bool ModuleLoaded(DWORD pid, const char* file) {
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-    if (snap == INVALID_HANDLE_VALUE) return false;
-    MODULEENTRY32 me{};
-    me.dwSize = sizeof me;
-    bool found = false;
-    for (BOOL ok = Module32First(snap, &me); ok && !found; ok = Module32Next(snap, &me))
-        found = lstrcmpiA(me.szModule, file) == 0;
-    CloseHandle(snap);
-    return found;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    for (int k = 0; k < ms / 50 && !done(); ++k) pumpFor(50);
-    return done();
-}
-
 std::vector<POINT> Line(int x0, int y0, int x1, int y1, int steps = 8) {
-    std::vector<POINT> p;
-    for (int k = 0; k <= steps; ++k) p.push_back({x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps});
-    return p;
-}
-
-struct PanelSearch {
-    DWORD pid;
-    HWND found = nullptr;
-};
-BOOL CALLBACK FindPanel(HWND w, LPARAM lp) {
-    auto* f = reinterpret_cast<PanelSearch*>(lp);
-    DWORD p = 0;
-    GetWindowThreadProcessId(w, &p);
-    if (p == f->pid && FindWindowExA(w, nullptr, "ToolbarWindow32", nullptr)) {
-        f->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-HWND ControlPanelOf(DWORD pid) {
-    PanelSearch f{pid};
-    EnumWindows(FindPanel, reinterpret_cast<LPARAM>(&f));
-    return f.found;
+    return straightPath({x0, y0}, {x1, y1}, steps);
 }
 
 // Every shape of one slide at any depth as "name:visible".
@@ -117,7 +78,7 @@ protected:
     void TearDown() override {
         if (ctl && Running()) {
             ctl.put(L"Flag", Var(true), {Var(L"bExit")});
-            WaitFor([&] { return !Running(); }, 3000);
+            waitFor([&] { return !Running(); }, 3000);
         }
         st::ReleaseAllButtons();
         host.stop();
@@ -151,17 +112,17 @@ protected:
     void RunToEnd(const wchar_t* macro) {
         SCOPED_TRACE(std::string(macro, macro + wcslen(macro)));
         ASSERT_TRUE(ctl.call(L"RunMacro", {Var(macro)}).ok());
-        ASSERT_TRUE(WaitFor([&] { return !Running(); })) << "macro did not end";
+        ASSERT_TRUE(waitFor([&] { return !Running(); })) << "macro did not end";
     }
     void StartInking() {
         ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bCanUndoScratch")}), S_OK);
         ASSERT_TRUE(ctl.call(L"RunMacro", {Var(L"Annotate")}).ok());
-        ASSERT_TRUE(WaitFor([&] { return CanUndoScratch(); })) << "annotation mode did not start";
+        ASSERT_TRUE(waitFor([&] { return CanUndoScratch(); })) << "annotation mode did not start";
         pumpFor(200);
     }
     void StopInking() {
         ASSERT_EQ(ctl.put(L"Flag", Var(true), {Var(L"bExit")}), S_OK);
-        ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000)) << "Annotate did not end";
+        ASSERT_TRUE(waitFor([&] { return !Running(); }, 2000)) << "Annotate did not end";
     }
     std::wstring Property(const wchar_t* name) {
         return Pres().obj(L"CustomDocumentProperties").obj(L"Item", {Var(name)}).s(L"Value");
@@ -194,7 +155,7 @@ protected:
         ASSERT_TRUE(r) << "the pointer did not follow: " << st::Describe(r);
     }
     bool WaitForBatch(const std::wstring& before) {
-        return WaitFor([&] { return Property(L"UndoAnnotateInk") != before; }, 8000);
+        return waitFor([&] { return Property(L"UndoAnnotateInk") != before; }, 8000);
     }
     HWND Pane() { return reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"PaneWindow"))); }
     HWND FocusOfHost() {
@@ -247,7 +208,7 @@ TEST_P(SlideinkPowerPoint, StartRefusals) {
         EXPECT_EQ(boxes[0]["text"], c.message);
         EXPECT_EQ(boxes[0]["buttons"], "OK");
         EXPECT_FALSE(CanUndoScratch());
-        EXPECT_FALSE(ModuleLoaded(host.pid(), "Inklayer.dll")) << "the capture library was loaded";
+        EXPECT_FALSE(moduleLoaded(host.pid(), "Inklayer.dll")) << "the capture library was loaded";
     }
     // Without a presentation: the commands refuse with the same message, RedoInk shows only its own.
     ctl.call(L"ClearBoxes");
@@ -268,7 +229,7 @@ TEST_P(SlideinkPowerPoint, BatchOnTheCurrentSlide) {
     const SlideOnScreen s = Measure();
     StartInking();
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
-    EXPECT_TRUE(ModuleLoaded(host.pid(), "Inklayer.dll"));
+    EXPECT_TRUE(moduleLoaded(host.pid(), "Inklayer.dll"));
     std::vector<std::vector<POINT>> strokes;
     for (int k = 0; k < 3; ++k) {
         POINT a = s.At(150 + 120 * k, 150), b = s.At(220 + 120 * k, 300);
@@ -318,7 +279,7 @@ TEST_P(SlideinkPowerPoint, InkOutsideTheSlide) {
     across.push_back({b.x + 9, b.y});
     Draw(across);
     Draw(inside);
-    ASSERT_TRUE(WaitFor([&] { return Slide(1)["shapes"].size() > 0 && !Running() == false; }, 8000));
+    ASSERT_TRUE(waitFor([&] { return Slide(1)["shapes"].size() > 0 && !Running() == false; }, 8000));
     pumpFor(500);
     json slide = Slide(1);
     if (Version() < 9) {
@@ -350,7 +311,7 @@ TEST_P(SlideinkPowerPoint, SelectionEraseItsUndoAndCommit) {
     ASSERT_TRUE(View().call(L"GoToSlide", {Var(2)}).ok());
     const SlideOnScreen s = Measure();
     StartInking();
-    HWND panel = ControlPanelOf(host.pid());
+    HWND panel = controlPanelOf(host.pid());
     ASSERT_TRUE(panel);
     POINT a = s.At(150, 150), b = s.At(300, 200), c = s.At(150, 350), d = s.At(300, 400);
     Draw(Line(a.x, a.y, b.x, b.y));
@@ -364,7 +325,7 @@ TEST_P(SlideinkPowerPoint, SelectionEraseItsUndoAndCommit) {
     pumpFor(200);
     POINT e0 = s.At(130, 130), e1 = s.At(320, 220);
     Draw(Line(e0.x, e0.y, e1.x, e1.y, 6));
-    ASSERT_TRUE(WaitFor([&] { return InkState(Slide(2))[1] != "AnnotateInk1:1"; }, 4000)) << Slide(2).dump();
+    ASSERT_TRUE(waitFor([&] { return InkState(Slide(2))[1] != "AnnotateInk1:1"; }, 4000)) << Slide(2).dump();
     EXPECT_EQ(InkState(Slide(2)), (V{"AnnotateInk3:1", "AnnotateInk1_TpUoSch:0", "AnnotateInk2:1"}));
     EXPECT_EQ(Property(L"UndoAnnotateInk"), L"3|") << "an erase pushes nothing";
     std::string calls = ctl.call(L"CallsWithArguments").value.toUtf8();
@@ -410,11 +371,11 @@ TEST_P(SlideinkPowerPoint, EraseOnASingleSlide) {
     POINT a = s.At(200, 200), b = s.At(400, 200), mid = s.At(300, 200);
     const COLORREF paper = st::ScreenPixel(mid.x, mid.y);
     StartInking();
-    HWND panel = ControlPanelOf(host.pid());
+    HWND panel = controlPanelOf(host.pid());
     ASSERT_TRUE(panel);
     Draw(Line(a.x, a.y, b.x, b.y));
     ASSERT_TRUE(WaitForBatch(L"<error>"));
-    ASSERT_TRUE(WaitFor([&] { return st::ScreenPixel(mid.x, mid.y) != paper; }, 3000)) << "the ink is not drawn";
+    ASSERT_TRUE(waitFor([&] { return st::ScreenPixel(mid.x, mid.y) != paper; }, 3000)) << "the ink is not drawn";
 
     ctl.put(L"Recording", Var(true));
     ctl.call(L"ClearCalls");
@@ -422,9 +383,9 @@ TEST_P(SlideinkPowerPoint, EraseOnASingleSlide) {
     pumpFor(200);
     POINT e0 = s.At(180, 150), e1 = s.At(420, 250);
     Draw(Line(e0.x, e0.y, e1.x, e1.y, 6));
-    ASSERT_TRUE(WaitFor([&] { return InkState(Slide(1)) == std::vector<std::string>{"AnnotateInk1_TpUoSch:0"}; }, 4000))
+    ASSERT_TRUE(waitFor([&] { return InkState(Slide(1)) == std::vector<std::string>{"AnnotateInk1_TpUoSch:0"}; }, 4000))
         << Slide(1).dump();
-    EXPECT_TRUE(WaitFor([&] { return st::ScreenPixel(mid.x, mid.y) == paper; }, 3000))
+    EXPECT_TRUE(waitFor([&] { return st::ScreenPixel(mid.x, mid.y) == paper; }, 3000))
         << "the erased ink still shows: " << std::hex << st::ScreenPixel(mid.x, mid.y);
     std::string calls = ctl.call(L"Calls").value.toUtf8();
     EXPECT_EQ(calls.find("GoToSlide"), std::string::npos) << calls.substr(0, 2000);
@@ -437,7 +398,7 @@ TEST_P(SlideinkPowerPoint, EraseOnASingleSlide) {
 TEST_P(SlideinkPowerPoint, SwitchToAnotherPresentation) {
     StartInking();
     const std::string second = ctl.call(L"NewDocument", {Var(L"Second")}).value.toUtf8();
-    ASSERT_TRUE(WaitFor([&] { return Dump()["activeDocument"] == second; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return Dump()["activeDocument"] == second; }, 3000));
     pumpFor(300);
     const SlideOnScreen s = Measure();
     POINT a = s.At(200, 200), b = s.At(320, 260);
@@ -458,13 +419,13 @@ TEST_P(SlideinkPowerPoint, SwitchToAnotherPresentation) {
 TEST_P(SlideinkPowerPoint, SlideShowAndExitEndAnnotation) {
     StartInking();
     ASSERT_TRUE(Pres().obj(L"SlideShowSettings").call(L"Run").ok());
-    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000)) << "the slide show did not end Annotate";
+    ASSERT_TRUE(waitFor([&] { return !Running(); }, 2000)) << "the slide show did not end Annotate";
     EXPECT_EQ(ctl.call(L"Flag", {Var(L"bExit")}).value.toInt(), 0) << "bExit untouched";
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{});
     HWND show = FindWindowW(L"HostSimSlideShow", nullptr);
     ASSERT_TRUE(show);
     PostMessageW(show, WM_KEYDOWN, VK_ESCAPE, 0);
-    ASSERT_TRUE(WaitFor([&] { return app.obj(L"SlideShowWindows").i(L"Count") == 0; }, 2000));
+    ASSERT_TRUE(waitFor([&] { return app.obj(L"SlideShowWindows").i(L"Count") == 0; }, 2000));
 
     // Annotation mode again once the user is back on the slide; Exit ends it.
     const SlideOnScreen s = Measure();
@@ -474,10 +435,10 @@ TEST_P(SlideinkPowerPoint, SlideShowAndExitEndAnnotation) {
     POINT a = s.At(200, 200), b = s.At(300, 260);
     Draw(Line(a.x, a.y, b.x, b.y));
     ASSERT_TRUE(WaitForBatch(L"<error>")) << "no ink after the slide show";
-    HWND panel = ControlPanelOf(host.pid());
+    HWND panel = controlPanelOf(host.pid());
     ASSERT_TRUE(panel);
     PostMessageA(panel, WM_COMMAND, kExit, 0);
-    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000)) << "Exit did not end Annotate";
+    ASSERT_TRUE(waitFor([&] { return !Running(); }, 2000)) << "Exit did not end Annotate";
     EXPECT_EQ(Dump()["macros"]["lastResult"], 0);
     EXPECT_EQ(FocusOfHost(), Pane());
 }
@@ -489,7 +450,7 @@ TEST_P(SlideinkPowerPoint, CloseBoxClickEndsAnnotation) {
     HWND frame = reinterpret_cast<HWND>(static_cast<intptr_t>(ctl.i(L"FrameWindow")));
     ASSERT_TRUE(frame);
     PostMessageA(frame, WM_NCLBUTTONDOWN, HTCLOSE, 0);
-    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 3000)) << "the close-box click did not end Annotate";
+    ASSERT_TRUE(waitFor([&] { return !Running(); }, 3000)) << "the close-box click did not end Annotate";
     EXPECT_NE(ctl.call(L"Flag", {Var(L"bExit")}).value.toInt(), 0) << "bExit set";
     EXPECT_EQ(TakeBoxes(), std::vector<std::string>{"You decided to close the window. Ink is therefore automatically "
                                                     "turned off. Please proceed and try again."});

@@ -30,30 +30,9 @@ const char* const kTitle = "Korvel Scrivlet";
 
 std::wstring Bin() { return exeDir(); }
 
-// Whether a module of that file name is loaded in the process.
-bool ModuleLoaded(DWORD pid, const char* file) {
-    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
-    if (snap == INVALID_HANDLE_VALUE) return false;
-    MODULEENTRY32 me{};
-    me.dwSize = sizeof me;
-    bool found = false;
-    for (BOOL ok = Module32First(snap, &me); ok && !found; ok = Module32Next(snap, &me))
-        found = lstrcmpiA(me.szModule, file) == 0;
-    CloseHandle(snap);
-    return found;
-}
-
-bool WaitFor(const std::function<bool()>& done, int ms = 5000) {
-    for (int k = 0; k < ms / 50 && !done(); ++k) pumpFor(50);
-    return done();
-}
-
 // One straight stroke from (x0, y0) to (x1, y1) in `steps` moves.
 std::vector<POINT> Line(int x0, int y0, int x1, int y1, int steps = 8) {
-    std::vector<POINT> p;
-    for (int k = 0; k <= steps; ++k)
-        p.push_back({x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps});
-    return p;
+    return straightPath({x0, y0}, {x1, y1}, steps);
 }
 
 class LexinkWord : public ::testing::TestWithParam<const wchar_t*> {
@@ -74,7 +53,7 @@ protected:
     void TearDown() override {
         if (ctl && ctl.call(L"MacroRunning").value.toInt() != 0) {
             ctl.put(L"Flag", Var(false), {Var(L"bStart")});
-            WaitFor([&] { return ctl.call(L"MacroRunning").value.toInt() == 0; }, 3000);
+            waitFor([&] { return ctl.call(L"MacroRunning").value.toInt() == 0; }, 3000);
         }
         st::ReleaseAllButtons();
         host.stop();
@@ -95,18 +74,18 @@ protected:
     // Runs a macro that ends by itself and waits for it.
     void RunToEnd(const wchar_t* macro) {
         ASSERT_TRUE(ctl.call(L"RunMacro", {Var(macro)}).ok());
-        ASSERT_TRUE(WaitFor([&] { return !Running(); })) << "macro did not end";
+        ASSERT_TRUE(waitFor([&] { return !Running(); })) << "macro did not end";
     }
     // Starts Annotate and waits until the capture is on (bCanUndoScratch set by the add-in).
     void StartInking() {
         ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bCanUndoScratch")}), S_OK);
         ASSERT_TRUE(ctl.call(L"RunMacro", {Var(L"Annotate")}).ok());
-        ASSERT_TRUE(WaitFor([&] { return CanUndoScratch(); })) << "annotation mode did not start";
+        ASSERT_TRUE(waitFor([&] { return CanUndoScratch(); })) << "annotation mode did not start";
         pumpFor(200);
     }
     void StopInking() {
         ASSERT_EQ(ctl.put(L"Flag", Var(false), {Var(L"bStart")}), S_OK);
-        ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000)) << "Annotate did not end";
+        ASSERT_TRUE(waitFor([&] { return !Running(); }, 2000)) << "Annotate did not end";
     }
     std::wstring Property(const wchar_t* name) {
         return app.obj(L"ActiveDocument").obj(L"CustomDocumentProperties").obj(L"Item", {Var(name)}).s(L"Value");
@@ -130,7 +109,7 @@ protected:
     }
     // Waits until the undo list differs from `before` (the batch was converted).
     bool WaitForBatch(const std::wstring& before) {
-        return WaitFor([&] { return Property(L"UndoAnnotateInk") != before; }, 8000);
+        return waitFor([&] { return Property(L"UndoAnnotateInk") != before; }, 8000);
     }
 
     HostProcess host;
@@ -169,7 +148,7 @@ TEST_P(LexinkWord, StartRefusals) {
             EXPECT_EQ(boxes.size(), 0u) << boxes.dump();
         }
         EXPECT_FALSE(CanUndoScratch());
-        EXPECT_FALSE(ModuleLoaded(host.pid(), "Inklayer.dll")) << "the capture library was loaded";
+        EXPECT_FALSE(moduleLoaded(host.pid(), "Inklayer.dll")) << "the capture library was loaded";
     }
     // The other commands refuse the same way without a document.
     ctl.call(L"ClearBoxes");
@@ -193,7 +172,7 @@ TEST_P(LexinkWord, FiveStrokeBatch) {
     StartInking();
     EXPECT_EQ(ctl.i(L"ViewType"), 3) << "normal view switched to print layout";
     EXPECT_EQ(Boxes().size(), 0u) << Boxes().dump();
-    EXPECT_TRUE(ModuleLoaded(host.pid(), "Inklayer.dll"));
+    EXPECT_TRUE(moduleLoaded(host.pid(), "Inklayer.dll"));
 
     POINT o = PaneOrigin();
     std::vector<std::vector<POINT>> strokes;
@@ -270,27 +249,6 @@ json ShapeIn(const json& doc, const std::string& name) {
     return json();
 }
 
-// The capture library's control panel in that process: the top-level window with a toolbar.
-struct PanelSearch {
-    DWORD pid;
-    HWND found = nullptr;
-};
-BOOL CALLBACK FindPanel(HWND w, LPARAM lp) {
-    auto* f = reinterpret_cast<PanelSearch*>(lp);
-    DWORD p = 0;
-    GetWindowThreadProcessId(w, &p);
-    if (p == f->pid && FindWindowExA(w, nullptr, "ToolbarWindow32", nullptr)) {
-        f->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-HWND ControlPanelOf(DWORD pid) {
-    PanelSearch f{pid};
-    EnumWindows(FindPanel, reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
-
 // Taps become dots, the highlighter's opacity becomes transparency, a switch to outline view is
 // taken back with its message, and a switch to another document moves the capture there.
 TEST_P(LexinkWord, DotsHighlighterViewGuardAndDocumentSwitch) {
@@ -312,7 +270,7 @@ TEST_P(LexinkWord, DotsHighlighterViewGuardAndDocumentSwitch) {
     EXPECT_EQ(pen["line"]["transparency"], 0.0);
 
     // The highlighter (chosen on the control panel in the host): a stroke and a tap.
-    HWND panel = ControlPanelOf(host.pid());
+    HWND panel = controlPanelOf(host.pid());
     ASSERT_TRUE(panel) << "no control panel in the host";
     PostMessageA(panel, WM_COMMAND, 33702, 0);
     pumpFor(200);
@@ -337,7 +295,7 @@ TEST_P(LexinkWord, DotsHighlighterViewGuardAndDocumentSwitch) {
     // Outline view while inking: taken back within a turn, with the message once.
     ctl.call(L"ClearBoxes");
     ASSERT_EQ(ctl.put(L"ViewType", Var(2)), S_OK);
-    ASSERT_TRUE(WaitFor([&] { return ctl.i(L"ViewType") == 3 && Boxes().size() >= 1; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return ctl.i(L"ViewType") == 3 && Boxes().size() >= 1; }, 3000));
     pumpFor(300);
     json boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u) << boxes.dump();
@@ -347,7 +305,7 @@ TEST_P(LexinkWord, DotsHighlighterViewGuardAndDocumentSwitch) {
 
     // Another document: the capture follows the newly focused window.
     const std::string second = ctl.call(L"NewDocument", {Var(L"Second")}).value.toUtf8();
-    ASSERT_TRUE(WaitFor([&] { return Dump()["activeDocument"] == second; }, 3000));
+    ASSERT_TRUE(waitFor([&] { return Dump()["activeDocument"] == second; }, 3000));
     pumpFor(300);
     POINT o2 = PaneOrigin();
     Draw(Line(o2.x + 200, o2.y + 260, o2.x + 300, o2.y + 280));
@@ -374,7 +332,7 @@ TEST_P(LexinkWord, TapAtTheWideDotLimit) {
         int beginStyle;
     } cases[] = {{200, 3.0, 1}, {150, 2.0, 6}};
     StartInking();
-    HWND panel = ControlPanelOf(host.pid());
+    HWND panel = controlPanelOf(host.pid());
     ASSERT_TRUE(panel);
     PostMessageA(panel, WM_COMMAND, 33702, 0);  // highlighter
     int base = 0;
@@ -429,10 +387,10 @@ TEST_P(LexinkWord, PanelExitEndsTheLoop) {
     POINT o = PaneOrigin();
     Draw(Line(o.x + 200, o.y + 220, o.x + 300, o.y + 260));
     ASSERT_TRUE(WaitForBatch(L"<error>"));
-    HWND panel = ControlPanelOf(host.pid());
+    HWND panel = controlPanelOf(host.pid());
     ASSERT_TRUE(panel);
     PostMessageA(panel, WM_COMMAND, 33709, 0);  // Exit
-    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000)) << "Exit did not end Annotate";
+    ASSERT_TRUE(waitFor([&] { return !Running(); }, 2000)) << "Exit did not end Annotate";
     json d = Dump();
     EXPECT_EQ(d["screenUpdating"], true);
     EXPECT_EQ(d["macros"]["lastResult"], 0);
@@ -445,7 +403,7 @@ TEST_P(LexinkWord, PanelExitEndsTheLoop) {
     // Exit stays in effect for the capture library's life in the process: a later Annotate
     // starts the capture and ends at its first poll, through the same end sequence.
     StartInking();
-    ASSERT_TRUE(WaitFor([&] { return !Running(); }, 2000));
+    ASSERT_TRUE(waitFor([&] { return !Running(); }, 2000));
     EXPECT_EQ(Dump()["screenUpdating"], true);
     Draw(Line(o.x + 200, o.y + 320, o.x + 300, o.y + 360));
     pumpFor(1500);
@@ -481,7 +439,7 @@ TEST_P(LexinkWord, EveryFailedCallOfABatchIsSkipped) {
         ASSERT_TRUE(ctl.call(L"SetFault", {Var(wm)}).ok());
         const int y = o.y + 150 + static_cast<int>(k % 12) * 30;
         Draw(Line(o.x + 400, y, o.x + 460, y + 20));
-        WaitFor([&] { return Property(L"UndoAnnotateInk") != before || !Running(); }, 2500);
+        waitFor([&] { return Property(L"UndoAnnotateInk") != before || !Running(); }, 2500);
         pumpFor(300);
         ctl.call(L"ClearFaults");
         if (Property(L"UndoAnnotateInk") != before) ++converted;
@@ -550,7 +508,7 @@ TEST_P(LexinkWord, PlacementAtZoomAndScroll) {
 // it back resumes it.
 TEST_P(LexinkWord, DeactivationSuspendsAndActivationResumes) {
     StartInking();
-    HWND panel = ControlPanelOf(host.pid());
+    HWND panel = controlPanelOf(host.pid());
     ASSERT_TRUE(panel);
     ASSERT_TRUE(IsWindowVisible(panel));
     POINT o = PaneOrigin();
@@ -565,12 +523,12 @@ TEST_P(LexinkWord, DeactivationSuspendsAndActivationResumes) {
                                  300, 200, nullptr, nullptr, wc.hInstance, nullptr);
     ASSERT_TRUE(other);
     SetForegroundWindow(other);
-    ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(panel); }, 3000)) << "capture not suspended";
+    ASSERT_TRUE(waitFor([&] { return !IsWindowVisible(panel); }, 3000)) << "capture not suspended";
     EXPECT_TRUE(Running());
 
     // Back to Word: resumed, and ink is taken again.
     ctl.call(L"ActivateDocument", {Var(L"Document1")});
-    ASSERT_TRUE(WaitFor([&] { return IsWindowVisible(panel) != FALSE; }, 3000)) << "capture not resumed";
+    ASSERT_TRUE(waitFor([&] { return IsWindowVisible(panel) != FALSE; }, 3000)) << "capture not resumed";
     DestroyWindow(other);
     pumpFor(200);
     Draw(Line(o.x + 200, o.y + 220, o.x + 300, o.y + 260));
@@ -597,7 +555,7 @@ TEST_P(LexinkWord, SelectionEraseItsUndoAndCommit) {
     using V = std::vector<std::string>;
     StartInking();
     POINT o = PaneOrigin();
-    HWND panel = ControlPanelOf(host.pid());
+    HWND panel = controlPanelOf(host.pid());
     ASSERT_TRUE(panel);
     Draw(Line(o.x + 200, o.y + 200, o.x + 300, o.y + 240));
     Draw(Line(o.x + 200, o.y + 400, o.x + 300, o.y + 440));
@@ -610,7 +568,7 @@ TEST_P(LexinkWord, SelectionEraseItsUndoAndCommit) {
         const std::wstring before = Property(L"UndoAnnotateInk");
         Draw(Line(o.x + 180, o.y + 190, o.x + 320, o.y + 250, 6));
         // An erase records no batch: wait for the document to change instead.
-        WaitFor([&] { return InkState(ActiveDoc())[1] != "AnnotateInk1:1"; }, 4000);
+        waitFor([&] { return InkState(ActiveDoc())[1] != "AnnotateInk1:1"; }, 4000);
         EXPECT_EQ(Property(L"UndoAnnotateInk"), before) << "an erase pushes nothing";
     };
     erase();
@@ -647,7 +605,7 @@ TEST_P(LexinkWord, SecondEraseCommitsTheFirst) {
     using V = std::vector<std::string>;
     StartInking();
     POINT o = PaneOrigin();
-    HWND panel = ControlPanelOf(host.pid());
+    HWND panel = controlPanelOf(host.pid());
     ASSERT_TRUE(panel);
     Draw(Line(o.x + 200, o.y + 200, o.x + 300, o.y + 240));
     Draw(Line(o.x + 200, o.y + 400, o.x + 300, o.y + 440));
@@ -655,10 +613,10 @@ TEST_P(LexinkWord, SecondEraseCommitsTheFirst) {
     PostMessageA(panel, WM_COMMAND, 33703, 0);  // eraser
     pumpFor(200);
     Draw(Line(o.x + 180, o.y + 190, o.x + 320, o.y + 250, 6));
-    ASSERT_TRUE(WaitFor([&] { return InkState(ActiveDoc())[1] == "AnnotateInk1_TpUoSch:0"; }, 4000))
+    ASSERT_TRUE(waitFor([&] { return InkState(ActiveDoc())[1] == "AnnotateInk1_TpUoSch:0"; }, 4000))
         << ActiveDoc().dump();
     Draw(Line(o.x + 180, o.y + 390, o.x + 320, o.y + 450, 6));
-    ASSERT_TRUE(WaitFor([&] { return InkState(ActiveDoc()).size() == 2; }, 4000)) << ActiveDoc().dump();
+    ASSERT_TRUE(waitFor([&] { return InkState(ActiveDoc()).size() == 2; }, 4000)) << ActiveDoc().dump();
     EXPECT_EQ(InkState(ActiveDoc()), (V{"AnnotateInk3:1", "AnnotateInk2_TpUoSch:0"}));
     StopInking();
     RunToEnd(L"UndoScratchErase");

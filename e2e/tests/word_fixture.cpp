@@ -5,18 +5,6 @@ namespace e2e {
 using namespace hostsim_test;
 namespace st = scriv::testing;
 
-bool WaitFor(const std::function<bool()>& done, int ms) {
-    for (int k = 0; k < ms / 50 && !done(); ++k) pumpFor(50);
-    return done();
-}
-
-std::vector<POINT> Line(int x0, int y0, int x1, int y1, int steps) {
-    std::vector<POINT> p;
-    for (int k = 0; k <= steps; ++k)
-        p.push_back({x0 + (x1 - x0) * k / steps, y0 + (y1 - y0) * k / steps});
-    return p;
-}
-
 Registration::Registration() { ok_ = Regsvr32(L"\"" + exeDir() + L"\\Lexink.dll\"") == 0; }
 Registration::~Registration() { Regsvr32(L"/u \"" + exeDir() + L"\\Lexink.dll\""); }
 

@@ -23,9 +23,11 @@ using hostsim_test::Var;
 using nlohmann::json;
 
 using scriv::testing::Regsvr32;
-bool WaitFor(const std::function<bool()>& done, int ms = 5000);
+inline bool WaitFor(const std::function<bool()>& done, int ms = 5000) { return hostsim_test::waitFor(done, ms); }
 // One straight stroke from (x0, y0) to (x1, y1) in `steps` moves.
-std::vector<POINT> Line(int x0, int y0, int x1, int y1, int steps = 8);
+inline std::vector<POINT> Line(int x0, int y0, int x1, int y1, int steps = 8) {
+    return hostsim_test::straightPath({x0, y0}, {x1, y1}, steps);
+}
 
 // Registers Lexink.dll for the lifetime of the object.
 class Registration {

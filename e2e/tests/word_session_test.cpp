@@ -29,6 +29,7 @@
 #include "word_fixture.h"
 
 using namespace e2e;
+using hostsim_test::controlPanelOf;
 using hostsim_test::pumpFor;
 namespace st = scriv::testing;
 namespace hp = scriv::hookproto;
@@ -53,27 +54,6 @@ constexpr DWORD kPanelLeft = 60, kPanelTop = 850;
 
 // Top of page 2 where page 1's top was at scroll 0 (100 %: pages of 1056 pixels, gaps of 16).
 constexpr int kPageTwoScroll = 1056 + 16;
-
-// The capture library's control panel in that process: the top-level window with a toolbar.
-struct PanelSearch {
-    DWORD pid;
-    HWND found = nullptr;
-};
-BOOL CALLBACK FindPanel(HWND w, LPARAM lp) {
-    auto* f = reinterpret_cast<PanelSearch*>(lp);
-    DWORD p = 0;
-    GetWindowThreadProcessId(w, &p);
-    if (p == f->pid && FindWindowExA(w, nullptr, TOOLBARCLASSNAMEA, nullptr)) {
-        f->found = w;
-        return FALSE;
-    }
-    return TRUE;
-}
-HWND ControlPanelOf(DWORD pid) {
-    PanelSearch f{pid};
-    EnumWindows(FindPanel, reinterpret_cast<LPARAM>(&f));
-    return f.found;
-}
 
 // The screen rectangle of a toolbar button of another process: TB_GETITEMRECT writes into
 // memory of the toolbar's process.
@@ -282,7 +262,7 @@ TEST_F(WordSessionTest, FlowModeTwoWarnsAtEveryBatchBeforeWordXP) {
     }
     EXPECT_EQ(st::GetHkcuDword(kSettingsKey, "FlowMode"), std::optional<DWORD>(2)) << "the setting is left alone";
 
-    HWND panel = ControlPanelOf(w.host.pid());
+    HWND panel = controlPanelOf(w.host.pid());
     ASSERT_TRUE(panel);
     ASSERT_TRUE(ClickButton(panel, kModeToggle));
     EXPECT_EQ(st::GetHkcuDword(kSettingsKey, "FlowMode"), std::optional<DWORD>(1));
@@ -348,7 +328,7 @@ TEST_P(PerVersion, SelectionEraseKeepsToItsPage) {
     Start(GetParam());
     ASSERT_EQ(w.ctl.put(L"PageCount", Var(2)), S_OK);
     StartInking();
-    HWND panel = ControlPanelOf(w.host.pid());
+    HWND panel = controlPanelOf(w.host.pid());
     ASSERT_TRUE(panel);
     const POINT o = w.PaneOrigin();
     const std::vector<POINT> stroke = Line(o.x + 260, o.y + 200, o.x + 360, o.y + 240);
@@ -402,7 +382,7 @@ TEST_P(PerVersion, SelectionEraseKeepsToItsPage) {
 TEST_P(PerVersion, ToolsChosenOnThePanel) {
     Start(GetParam());
     StartInking();
-    HWND panel = ControlPanelOf(w.host.pid());
+    HWND panel = controlPanelOf(w.host.pid());
     ASSERT_TRUE(panel);
     const POINT o = w.PaneOrigin();
 
@@ -534,7 +514,7 @@ private:
 TEST_F(WordSessionTest, SuspendAndResumeOnceEach) {
     Start(L"11.0");
     StartInking();
-    HWND panel = ControlPanelOf(w.host.pid());
+    HWND panel = controlPanelOf(w.host.pid());
     ASSERT_TRUE(panel);
     ASSERT_TRUE(IsWindowVisible(panel));
     HWND pane = reinterpret_cast<HWND>(static_cast<intptr_t>(w.ctl.i(L"PaneWindow")));

@@ -1,6 +1,7 @@
 #include "host_client.h"
 
 #include <objbase.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 
@@ -202,6 +203,52 @@ void HostProcess::stop() {
     CloseHandle(pi_.hProcess);
     CloseHandle(pi_.hThread);
     pi_ = {};
+}
+
+bool waitFor(const std::function<bool()>& done, int ms) {
+    for (int k = 0; k < ms / 50 && !done(); ++k) pumpFor(50);
+    return done();
+}
+
+bool moduleLoaded(DWORD pid, const char* file) {
+    HANDLE snap = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snap == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32 me{};
+    me.dwSize = sizeof me;
+    bool found = false;
+    for (BOOL ok = Module32First(snap, &me); ok && !found; ok = Module32Next(snap, &me))
+        found = lstrcmpiA(me.szModule, file) == 0;
+    CloseHandle(snap);
+    return found;
+}
+
+namespace {
+struct PanelSearch {
+    DWORD pid;
+    HWND found = nullptr;
+};
+BOOL CALLBACK FindPanel(HWND w, LPARAM lp) {
+    auto* f = reinterpret_cast<PanelSearch*>(lp);
+    DWORD p = 0;
+    GetWindowThreadProcessId(w, &p);
+    if (p == f->pid && FindWindowExA(w, nullptr, "ToolbarWindow32", nullptr)) {
+        f->found = w;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+HWND controlPanelOf(DWORD pid) {
+    PanelSearch f{pid};
+    EnumWindows(FindPanel, reinterpret_cast<LPARAM>(&f));
+    return f.found;
+}
+
+std::vector<POINT> straightPath(POINT a, POINT b, int steps) {
+    std::vector<POINT> p;
+    for (int k = 0; k <= steps; ++k) p.push_back({a.x + (b.x - a.x) * k / steps, a.y + (b.y - a.y) * k / steps});
+    return p;
 }
 
 }  // namespace hostsim_test

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <oleauto.h>
 
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -92,5 +93,13 @@ Obj lookupRot(const std::wstring& item);
 std::wstring exeDir();
 // Pumps this thread's messages for ms milliseconds.
 void pumpFor(DWORD ms);
+// Pumps in 50 ms steps until done() holds or ms elapsed; the last value of done().
+bool waitFor(const std::function<bool()>& done, int ms = 5000);
+// Whether a module of that file name is loaded in process pid.
+bool moduleLoaded(DWORD pid, const char* file);
+// The capture library's control panel in process pid: its top-level window with a toolbar.
+HWND controlPanelOf(DWORD pid);
+// A straight drag from a to b in `steps` moves (steps + 1 points).
+std::vector<POINT> straightPath(POINT a, POINT b, int steps = 8);
 
 }  // namespace hostsim_test
