@@ -56,12 +56,6 @@ ExcelHost::ExcelHost(IDispatch* excelObj, VARIANT_BOOL* bExit, VARIANT_BOOL* bCa
 Auto ExcelHost::Workbook() const { return excel_.Obj(L"ActiveWorkbook"); }
 Auto ExcelHost::Sheets() const { return Workbook().Obj(L"Sheets"); }
 
-HWND ExcelHost::Owner() const {
-    if (HWND top = inkcore::HostWindow().HostTopWindow) return top;
-    if (HWND focus = GetFocus()) return inkcore::TopWindowOf(focus);
-    return GetActiveWindow();
-}
-
 bool ExcelHost::PassesChecks() {
     // An unreadable count reads as none (the count's variable starts at 0).
     if (excel_.Obj(L"Workbooks").Get(L"Count").LongOr(0) < 1) {
@@ -169,16 +163,12 @@ std::vector<inkcore::CollectionPtr> ExcelHost::InkCollections() {
     return out;
 }
 
-void ExcelHost::Message(const std::string& text) { inkcore::ShowInkMessage(Owner(), text); }
+void ExcelHost::Message(const std::string& text) { inkcore::ShowInkMessage(inkcore::PromptOwner(), text); }
 
-bool ExcelHost::AskYesNo(const std::string& question) { return inkcore::AskYesNoQuestion(Owner(), question); }
+bool ExcelHost::AskYesNo(const std::string& question) { return inkcore::AskYesNoQuestion(inkcore::PromptOwner(), question); }
 
 int ExcelHost::AskInkAction(const std::string& question) {
-    std::optional<inkcore::HostPlacement> place;
-    auto l = excel_.Get(L"Left").Double(), t = excel_.Get(L"Top").Double();
-    auto w = excel_.Get(L"Width").Double(), h = excel_.Get(L"Height").Double();
-    if (l && t && w && h) place = inkcore::HostPlacement{*l, *t, *w, *h};
-    return inkcore::AskInkAction(Owner(), question, place);
+    return inkcore::AskInkAction(inkcore::PromptOwner(), question, inkcore::PlacementOf(excel_));
 }
 
 void ExcelHost::SetScreenUpdating(bool on) { excel_.Put(L"ScreenUpdating", on); }

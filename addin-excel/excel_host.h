@@ -64,7 +64,6 @@ public:
 private:
     inkcore::com::Auto Workbook() const;
     inkcore::com::Auto Sheets() const;
-    HWND Owner() const;
 
     inkcore::com::Auto excel_;
     VARIANT_BOOL* bExit_;

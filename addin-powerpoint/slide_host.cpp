@@ -39,12 +39,6 @@ Auto SlideHost::Presentation() const { return ppt_.Obj(L"ActivePresentation"); }
 Auto SlideHost::Window() const { return ppt_.Obj(L"ActiveWindow"); }
 Auto SlideHost::View() const { return Window().Obj(L"View"); }
 
-HWND SlideHost::Owner() const {
-    if (HWND top = inkcore::HostWindow().HostTopWindow) return top;
-    if (HWND focus = GetFocus()) return inkcore::TopWindowOf(focus);
-    return GetActiveWindow();
-}
-
 bool SlideHost::PassesChecks() {
     // An unreadable count reads as none.
     if (ppt_.Obj(L"Presentations").Get(L"Count").LongOr(0) < 1) {
@@ -98,25 +92,15 @@ void SlideHost::ShowByName(const std::string& name) {
 
 void SlideHost::ShowInkShape(inkcore::HostShape&, const std::string& name) { ShowByName(name); }
 
-void SlideHost::Message(const std::string& text) { inkcore::ShowInkMessage(Owner(), text); }
+void SlideHost::Message(const std::string& text) { inkcore::ShowInkMessage(inkcore::PromptOwner(), text); }
 
-bool SlideHost::AskYesNo(const std::string& question) { return inkcore::AskYesNoQuestion(Owner(), question); }
+bool SlideHost::AskYesNo(const std::string& question) { return inkcore::AskYesNoQuestion(inkcore::PromptOwner(), question); }
 
 int SlideHost::AskInkAction(const std::string& question) {
-    std::optional<inkcore::HostPlacement> place;
-    auto l = ppt_.Get(L"Left").Double(), t = ppt_.Get(L"Top").Double();
-    auto w = ppt_.Get(L"Width").Double(), h = ppt_.Get(L"Height").Double();
-    if (l && t && w && h) place = inkcore::HostPlacement{*l, *t, *w, *h};
-    return inkcore::AskInkAction(Owner(), question, place);
+    return inkcore::AskInkAction(inkcore::PromptOwner(), question, inkcore::PlacementOf(ppt_));
 }
 
-void SlideHost::PumpMessages() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
+void SlideHost::PumpMessages() { inkcore::PumpPendingMessages(); }
 
 void SlideHost::AfterWalkRemoval() {
     if (HWND focus = GetFocus()) SendMessageA(focus, WM_PAINT, 0, 0);

@@ -72,7 +72,6 @@ private:
     std::vector<inkcore::CollectionPtr> SlideCollections();
     // Goes to the slide of the first shape named name and selects it.
     void ShowByName(const std::string& name);
-    HWND Owner() const;
 
     inkcore::com::Auto ppt_;
     VARIANT_BOOL* bExit_;

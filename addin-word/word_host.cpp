@@ -35,12 +35,6 @@ Auto WordHost::View() const { return word_.Obj(L"ActiveWindow").Obj(L"View"); }
 
 long WordHost::ReadViewType() const { return View().Get(L"Type").LongOr(kViewUnread); }
 
-HWND WordHost::Owner() const {
-    if (HWND top = inkcore::HostWindow().HostTopWindow) return top;
-    if (HWND focus = GetFocus()) return inkcore::TopWindowOf(focus);
-    return GetActiveWindow();
-}
-
 bool WordHost::PassesChecks() {
     // An unreadable count reads as no document (the count's variable starts at 0).
     long count = word_.Obj(L"Documents").Get(L"Count").LongOr(0);
@@ -88,16 +82,12 @@ std::vector<inkcore::CollectionPtr> WordHost::InkCollections() {
     return out;
 }
 
-void WordHost::Message(const std::string& text) { inkcore::ShowInkMessage(Owner(), text); }
+void WordHost::Message(const std::string& text) { inkcore::ShowInkMessage(inkcore::PromptOwner(), text); }
 
-bool WordHost::AskYesNo(const std::string& question) { return inkcore::AskYesNoQuestion(Owner(), question); }
+bool WordHost::AskYesNo(const std::string& question) { return inkcore::AskYesNoQuestion(inkcore::PromptOwner(), question); }
 
 int WordHost::AskInkAction(const std::string& question) {
-    std::optional<inkcore::HostPlacement> place;
-    auto l = word_.Get(L"Left").Double(), t = word_.Get(L"Top").Double();
-    auto w = word_.Get(L"Width").Double(), h = word_.Get(L"Height").Double();
-    if (l && t && w && h) place = inkcore::HostPlacement{*l, *t, *w, *h};
-    return inkcore::AskInkAction(Owner(), question, place);
+    return inkcore::AskInkAction(inkcore::PromptOwner(), question, inkcore::PlacementOf(word_));
 }
 
 void WordHost::SetScreenUpdating(bool on) { word_.Put(L"ScreenUpdating", on); }
@@ -108,13 +98,7 @@ void WordHost::CollapseSelection() {
     if (auto start = sel.Get(L"Start").Long()) sel.Put(L"End", *start);
 }
 
-void WordHost::PumpMessages() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
+void WordHost::PumpMessages() { inkcore::PumpPendingMessages(); }
 
 std::optional<bool> WordHost::HostUndo() { return Document().Call(L"Undo").Bool(); }
 void WordHost::HostUndoClear() { Document().Call(L"UndoClear"); }

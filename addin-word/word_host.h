@@ -72,7 +72,6 @@ private:
     inkcore::com::Auto View() const;
     long ReadViewType() const;  // kViewUnread when it cannot be read
     void SwitchToPrintLayoutIfNeeded();
-    HWND Owner() const;
 
     inkcore::com::Auto word_;
     VARIANT_BOOL* bStart_;

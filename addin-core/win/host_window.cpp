@@ -57,4 +57,18 @@ HWND TopWindowOf(HWND window) {
     return top;
 }
 
+HWND PromptOwner() {
+    if (HWND top = HostWindow().HostTopWindow) return top;
+    if (HWND focus = GetFocus()) return TopWindowOf(focus);
+    return GetActiveWindow();
+}
+
+void PumpPendingMessages() {
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&m);
+        DispatchMessageA(&m);
+    }
+}
+
 }  // namespace inkcore

@@ -36,4 +36,11 @@ void ClearPreviousWindowProcUnlessInstalled();
 // The top-level ancestor by GetParent.
 HWND TopWindowOf(HWND window);
 
+// The window the add-ins' boxes are modal to: the subclassed host window, else the top-level
+// window of the focus, else the active window.
+HWND PromptOwner();
+
+// Dispatches what is queued for this thread now.
+void PumpPendingMessages();
+
 }  // namespace inkcore

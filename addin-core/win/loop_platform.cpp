@@ -34,13 +34,7 @@ void Win32LoopPlatform::PostMouse(WindowHandle window, uint32_t message, uint32_
     PostMessageA(H(window), message, wParam, static_cast<LPARAM>(lParam));
 }
 
-void Win32LoopPlatform::PumpMessages() {
-    MSG m;
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&m);
-        DispatchMessageA(&m);
-    }
-}
+void Win32LoopPlatform::PumpMessages() { PumpPendingMessages(); }
 
 void Win32LoopPlatform::Sleep(int ms) { ::Sleep(static_cast<DWORD>(ms)); }
 

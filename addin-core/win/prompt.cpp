@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "automation.h"
 #include "messages.h"
 #include "prompt_rules.h"
 
@@ -169,6 +170,13 @@ void ShowInkMessage(HWND owner, const std::string& text) {
 bool AskYesNoQuestion(HWND owner, const std::string& text) {
     return MessageBoxA(owner, text.c_str(), msg::kMessageTitle,
                        MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+std::optional<HostPlacement> PlacementOf(const com::Auto& application) {
+    auto l = application.Get(L"Left").Double(), t = application.Get(L"Top").Double();
+    auto w = application.Get(L"Width").Double(), h = application.Get(L"Height").Double();
+    if (!l || !t || !w || !h) return std::nullopt;
+    return HostPlacement{*l, *t, *w, *h};
 }
 
 }  // namespace inkcore

@@ -8,6 +8,10 @@
 
 namespace inkcore {
 
+namespace com {
+class Auto;
+}
+
 // Control identifiers of MsgDialog.
 enum : int {
     kIdMessage = 1000,
@@ -21,6 +25,9 @@ enum : int {
 struct HostPlacement {
     double left, top, width, height;
 };
+
+// The application's Left, Top, Width and Height, when all four can be read.
+std::optional<HostPlacement> PlacementOf(const com::Auto& application);
 
 // MsgDialog, modal to owner: answer 1 Yes and Next, 2 Yes and Stop, 3 No and Next, 0 No and
 // Stop or closed. Without a placement it is centred on the screen.
